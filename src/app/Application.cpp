@@ -1,0 +1,55 @@
+#include "app/Application.h"
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "content/SceneTable.h"
+#include "platform/assets/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+
+namespace app {
+
+namespace {
+// Without a window a run needs an end: ten seconds of game at the fixed step.
+constexpr long long kDefaultHeadlessFrames = 600;
+}
+
+int Run(const Options& options) {
+    if (!options.assetsDir.empty()) platform::Assets::SetRoot(options.assetsDir);
+    if (options.verbose) platform::Log::SetDebugEnabled(true);
+
+    platform::Random::InitState(options.seedGiven ? options.seed : std::random_device{}());
+
+    platform::Engine engine;
+    content::SceneTable::RegisterAll(engine.scenes());
+
+    const int scene = options.scene >= 0 ? options.scene : engine.scenes().FirstIndex();
+    if (!engine.scenes().Has(scene)) {
+        std::fprintf(stderr, "roomclear: --scene: no scene is registered under build index %d\n", scene);
+        return 2;
+    }
+
+    std::string error;
+    if (!engine.LoadSceneNow(scene, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+
+    const long long frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
+    const float dt = static_cast<float>(options.dt);
+    for (long long i = 0; i < frames && !engine.quitRequested(); ++i) engine.Step(dt);
+    if (!engine.fatalError().empty()) {
+        std::fprintf(stderr, "%s\n", engine.fatalError().c_str());
+        return 1;
+    }
+    if (options.verbose)
+        std::fprintf(stderr, "roomclear: ran %llu frames of scene %d, %.3f s of game time\n",
+                     static_cast<unsigned long long>(engine.time().frameCount), engine.activeSceneIndex(),
+                     engine.time().time);
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace app {
+
+// What the command line asks of a run.
+struct Options {
+    bool headless = false;
+    int scene = -1;            // -1: the first registered scene
+    long long frames = -1;     // -1: until quit (windowed) or the headless default
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    double dt = 1.0 / 60.0;    // the fixed step of headless runs
+    std::string assetsDir;     // empty: the default assets folder
+    bool verbose = false;
+};
+
+// Parses the command line. Returns -1 to go on with the run, or the exit status to stop with
+// (0 after --help, 2 on a bad option with one line in message).
+int ParseOptions(int argc, const char* const* argv, Options& options, std::string& message);
+
+}  // namespace app

@@ -1,0 +1,181 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/EngineService.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneRegistry.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+
+namespace platform {
+
+// The engine instance: owns the scene's objects, the clock, the scheduler, the services and
+// the shared records, and runs the frame. Exactly one is current at a time; game code reaches
+// it through the static helpers (Time, GameObject::Find, Instantiate, Destroy).
+//
+// The frame (Step):
+//   1. input   2. time   3. Start of newly active components   4. physics and trigger events
+//   5. Update   6. due delayed calls and sequences   7. animation   8. navigation
+//   9. LateUpdate   10. destroys, then a pending scene load, then drawing
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current() { return current_; }
+
+    // Objects
+    GameObject* CreateObject(std::string name = "GameObject");
+    void Destroy(GameObject* object, float delay = 0.0f);
+    void Destroy(Component* component);
+    void DontDestroyOnLoad(GameObject* object);
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+    size_t objectCount() const { return objects_.size(); }
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+    // The frame
+    void Step(float realDeltaTime);
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+    Scheduler& scheduler() { return scheduler_; }
+
+    // Scenes
+    SceneRegistry& scenes() { return scenes_; }
+    // Builds a scene at once (the first scene of a run); false with a message on bad assets.
+    bool LoadSceneNow(int buildIndex, std::string& error);
+    // Switches scenes at the end of this frame.
+    void LoadScene(int buildIndex);
+    int activeSceneIndex() const { return activeScene_; }
+
+    // Services take part in the frame in the order they were added.
+    template <class T>
+    T* AddService(std::unique_ptr<T> service) {
+        T* raw = service.get();
+        services_.push_back(std::move(service));
+        return raw;
+    }
+    template <class T>
+    T* GetService() const {
+        for (const auto& s : services_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // Shared data records that live for the whole run, whatever scene is loaded.
+    template <class T>
+    T& Record() {
+        auto& slot = records_[&typeid(T)];
+        if (!slot) slot = std::make_unique<RecordHolder<T>>();
+        return static_cast<RecordHolder<T>*>(slot.get())->value;
+    }
+
+    // A run that should end: the window closed, or a scene failed to load.
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    const std::string& fatalError() const { return fatalError_; }
+
+    // Engine internals used by objects and components.
+    void BeginActivationBatch() { ++batchDepth_; }
+    void EndActivationBatch();
+    void OnAttached(Component& component);
+    void OnHierarchyActivated(GameObject& object);
+    void OnHierarchyDeactivated(GameObject& object);
+    void OnComponentEnabledChanged(Component& component);
+
+private:
+    struct RecordBase {
+        virtual ~RecordBase() = default;
+    };
+    template <class T>
+    struct RecordHolder : RecordBase {
+        T value{};
+    };
+    struct UpdateEntry {
+        Component* component;
+        int order;
+        uint64_t creation;
+    };
+    struct DelayedDestroy {
+        Ref<GameObject> object;
+        double when;
+    };
+
+    void Activate(Component& c);
+    void Deactivate(Component& c);
+    void RunStarts();
+    void MergePending();
+    void EndOfFrame();
+    void ProcessDestroys();
+    void MarkDestroying(GameObject& object);
+    void RunDestroyCallbacks(GameObject& object);
+    void FreeObject(GameObject* object);
+    void CompactLists();
+    void SwitchScene(int buildIndex);
+    bool BuildScene(int buildIndex, std::string& error);
+    void DestroyAllObjects();
+
+    static Engine* current_;
+    Engine* previous_ = nullptr;
+
+    TimeState time_;
+    Scheduler scheduler_;
+    SceneRegistry scenes_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<EngineService>> services_;
+    std::unordered_map<const std::type_info*, std::unique_ptr<RecordBase>> records_;
+
+    std::vector<UpdateEntry> updateList_;
+    std::vector<UpdateEntry> pending_;
+    std::vector<UpdateEntry> mergeScratch_;
+    std::vector<Component*> startQueue_;
+    std::vector<Component*> startScratch_;
+    std::vector<Component*> batch_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<GameObject*> destroyScratch_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<Component*> componentDestroyScratch_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    bool listDirty_ = false;
+    int batchDepth_ = 0;
+    uint64_t creationCounter_ = 0;
+    int activeScene_ = -1;
+    int pendingScene_ = -1;
+    bool quitRequested_ = false;
+    std::string fatalError_;
+};
+
+// Holds activation of new objects back until a tree is complete, so that every component has
+// its values before Awake runs (prefabs and scene builders use it).
+class ActivationBatch {
+public:
+    explicit ActivationBatch(Engine& engine) : engine_(engine) { engine_.BeginActivationBatch(); }
+    ~ActivationBatch() { engine_.EndActivationBatch(); }
+    ActivationBatch(const ActivationBatch&) = delete;
+    ActivationBatch& operator=(const ActivationBatch&) = delete;
+
+private:
+    Engine& engine_;
+};
+
+// Destroys an object (with its children) or a component at the end of the frame,
+// or after delay game seconds.
+void Destroy(GameObject* object, float delay = 0.0f);
+void Destroy(Component* component);
+// Marks a root object to survive scene loads.
+void DontDestroyOnLoad(GameObject* object);
+
+}  // namespace platform

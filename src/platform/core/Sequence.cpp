@@ -1,0 +1,65 @@
+#include "platform/core/Sequence.h"
+
+#include <new>
+
+#include "platform/core/Scheduler.h"
+
+namespace platform {
+
+namespace {
+// Free lists of coroutine frames by 64-byte size class, up to 4 KiB.
+constexpr std::size_t kClassSize = 64;
+constexpr std::size_t kClasses = 64;
+struct FreeFrame {
+    FreeFrame* next;
+};
+FreeFrame* g_freeFrames[kClasses] = {};
+
+std::size_t ClassOf(std::size_t size) { return (size + kClassSize - 1) / kClassSize; }
+}  // namespace
+
+void* Sequence::promise_type::operator new(std::size_t size) {
+    const std::size_t c = ClassOf(size);
+    if (c < kClasses) {
+        if (FreeFrame* f = g_freeFrames[c]) {
+            g_freeFrames[c] = f->next;
+            return f;
+        }
+        return ::operator new(c * kClassSize);
+    }
+    return ::operator new(size);
+}
+
+void Sequence::promise_type::operator delete(void* p, std::size_t size) {
+    const std::size_t c = ClassOf(size);
+    if (c < kClasses) {
+        auto* f = static_cast<FreeFrame*>(p);
+        f->next = g_freeFrames[c];
+        g_freeFrames[c] = f;
+        return;
+    }
+    ::operator delete(p);
+}
+
+Sequence& Sequence::operator=(Sequence&& other) noexcept {
+    if (this != &other) {
+        if (handle_) handle_.destroy();
+        handle_ = other.handle_;
+        other.handle_ = nullptr;
+    }
+    return *this;
+}
+
+Sequence::~Sequence() {
+    if (handle_) handle_.destroy();
+}
+
+void NextFrame::await_suspend(Sequence::Handle h) const {
+    h.promise().scheduler->WaitNextFrame(h.promise().slot);
+}
+
+void WaitSeconds::await_suspend(Sequence::Handle h) const {
+    h.promise().scheduler->WaitFor(h.promise().slot, seconds);
+}
+
+}  // namespace platform
