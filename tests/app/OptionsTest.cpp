@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "app/Options.h"
+
+namespace {
+int Parse(std::vector<const char*> args, app::Options& options, std::string& message) {
+    args.insert(args.begin(), "roomclear");
+    return app::ParseOptions(static_cast<int>(args.size()), args.data(), options, message);
+}
+
+struct RunResult {
+    int status;
+    std::string output;
+};
+
+RunResult RunExecutable(const std::string& args) {
+    const std::string command = std::string(ROOMCLEAR_EXECUTABLE) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    std::array<char, 512> buffer{};
+    while (pipe && fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
+    const int raw = pipe ? pclose(pipe) : -1;
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+}
+
+int Lines(const std::string& s) {
+    int n = 0;
+    for (char c : s) n += c == '\n';
+    return n;
+}
+}  // namespace
+
+TEST(Options, GoodCommandLine) {
+    app::Options o;
+    std::string message;
+    EXPECT_EQ(Parse({"--headless", "--scene", "0", "--frames", "10", "--seed", "7", "--dt", "0.02"}, o, message), -1);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.scene, 0);
+    EXPECT_EQ(o.frames, 10);
+    EXPECT_TRUE(o.seedGiven);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_DOUBLE_EQ(o.dt, 0.02);
+}
+
+TEST(Options, BadCommandLinesStopWithStatusTwoAndOneLine) {
+    const std::vector<std::vector<const char*>> cases = {
+        {"--no-such-option"}, {"--scene"},          {"--scene", "abc"},  {"--frames", "-3"},
+        {"--dt", "0"},        {"--dt", "nan"},      {"--seed", "x"},     {"stray"},
+        {"--assets", "/no/such/folder/anywhere"},
+    };
+    for (const auto& args : cases) {
+        app::Options o;
+        std::string message;
+        SCOPED_TRACE(args[0]);
+        EXPECT_EQ(Parse(args, o, message), 2);
+        EXPECT_EQ(message.find('\n'), std::string::npos);
+        EXPECT_EQ(message.rfind("roomclear: ", 0), 0u);
+    }
+}
+
+TEST(Executable, HeadlessRunsAndErrorsExitAsDocumented) {
+    EXPECT_EQ(RunExecutable("--headless --scene 0 --frames 10").status, 0);
+    const RunResult unknown = RunExecutable("--no-such-option");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(Lines(unknown.output), 1) << unknown.output;
+    const RunResult scene = RunExecutable("--headless --scene 99 --frames 1");
+    EXPECT_EQ(scene.status, 2);
+    EXPECT_EQ(Lines(scene.output), 1) << scene.output;
+    EXPECT_NE(scene.output.find("99"), std::string::npos);
+    EXPECT_EQ(RunExecutable("--help").status, 0);
+}
