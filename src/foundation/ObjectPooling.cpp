@@ -1,0 +1,216 @@
+#include "foundation/ObjectPooling.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+
+namespace MyPooler {
+
+platform::Ref<ObjectPooling> ObjectPooling::_instance;
+
+namespace {
+// Room for one more without reallocating on every growth of a pool that grows often.
+template <class Vector>
+void MakeRoomForOneMore(Vector& v) {
+    const size_t need = v.size() + 1;
+    if (v.capacity() < need) v.reserve(std::max(need, v.capacity() * 2));
+}
+}  // namespace
+
+ObjectPooling* ObjectPooling::Instance() {
+    if (ObjectPooling* registered = _instance.get()) return registered;
+    platform::GameObject* holder = platform::GameObject::Create("ObjectPooler");
+    ObjectPooling* pooler = holder->AddComponent<ObjectPooling>();
+    // While a scene or prefab is being built, Awake waits for the tree to be complete; register
+    // now so the caller gets this pooler and a second call does not make another.
+    if (!_instance) _instance = pooler;
+    return pooler;
+}
+
+void ObjectPooling::Awake() {
+    _instance = this;  // the latest pooler wins, as scenes expect one each
+    if (!shouldDestroyOnLoad) platform::DontDestroyOnLoad(&gameObject());
+    CreatePools();
+}
+
+void ObjectPooling::Say(std::string_view a, std::string_view b, std::string_view c) const {
+    if (!isDebug && !platform::Log::DebugEnabled()) return;
+    std::string line;
+    line.reserve(a.size() + b.size() + c.size());
+    line.append(a).append(b).append(c);
+    platform::Log::Dev(isDebug, line);
+}
+
+void ObjectPooling::CreatePools() {
+    poolDictionary.clear();
+    parents.clear();
+    activeObjects.clear();
+
+    size_t built = 0;
+    for (const Pool& pool : pools) {
+        // A scene error: everything from the bad entry on stays unbuilt, so the mistake shows.
+        if (parents.find(pool.tag) != parents.end()) {
+            platform::Log::Warning("ObjectPooler: pool tag '" + pool.tag +
+                                   "' is listed twice; it and the pools after it are not built");
+            break;
+        }
+        if (!pool.templateObject && pool.amount > 0) {
+            platform::Log::Warning("ObjectPooler: pool '" + pool.tag +
+                                   "' has no template object; it and the pools after it are not built");
+            break;
+        }
+        const size_t amount = pool.amount > 0 ? static_cast<size_t>(pool.amount) : 0;
+
+        platform::GameObject* container = platform::GameObject::Create(pool.tag + "_Pool");
+        container->transform().SetParent(&transform(), true);
+        parents.emplace(pool.tag, &container->transform());
+        activeObjects[pool.tag].reserve(amount);
+
+        CloneQueue queue;
+        queue.Reserve(amount);
+        for (size_t i = 0; i < amount; ++i) {
+            platform::GameObject* clone = platform::Instantiate(*pool.templateObject);
+            clone->SetActive(false);
+            queue.Enqueue(clone);
+            clone->transform().SetParent(&container->transform(), true);
+        }
+        poolDictionary.emplace(pool.tag, std::move(queue));
+        built += amount;
+    }
+    onResetPools.reserve(onResetPools.size() + built);
+}
+
+const ObjectPooling::Pool* ObjectPooling::FindPool(std::string_view tag) const {
+    for (const Pool& pool : pools)
+        if (pool.tag == tag) return &pool;
+    return nullptr;
+}
+
+platform::GameObject* ObjectPooling::GetFromPool(std::string_view tag, platform::Vector3 position,
+                                                 platform::Quaternion rotation) {
+    const auto queueIt = poolDictionary.find(tag);
+    if (queueIt == poolDictionary.end()) {
+        Say("Pool tag not found!");
+        return nullptr;
+    }
+    CloneQueue& queue = queueIt->second;
+
+    // A clone destroyed behind the pool's back is dropped rather than handed out.
+    platform::GameObject* clone = nullptr;
+    while (!clone && !queue.empty()) clone = queue.Dequeue();
+
+    if (!clone) {
+        const Pool* pool = FindPool(tag);
+        if (!pool || !pool->shouldExpandPool) {
+            Say("You have no object left on your pool: ", tag, ".");
+            return nullptr;
+        }
+        if (pool->extensionLimit > 0 && pool->extensionLimit <= extensionSize) {
+            Say("You have no room left for extension on your pool: ", tag, ".");
+            return nullptr;
+        }
+        clone = IncrementPool(*pool);
+        if (!clone) return nullptr;  // nothing to clone from
+        Say(tag, " pool incremented!");
+        ++extensionSize;
+    }
+
+    auto activeIt = activeObjects.find(tag);
+    if (activeIt == activeObjects.end()) activeIt = activeObjects.try_emplace(std::string(tag)).first;
+    HandOut(*clone, position, rotation, activeIt->second);
+    return clone;
+}
+
+void ObjectPooling::HandOut(platform::GameObject& clone, platform::Vector3 position,
+                            platform::Quaternion rotation, std::vector<platform::Ref<platform::GameObject>>& active) {
+    clone.SetActive(true);
+    clone.transform().SetPosition(position);
+    clone.transform().SetRotation(rotation);
+    if (IPooledObject* pooled = clone.GetComponent<IPooledObject>()) {
+        pooled->OnRequestedFromPool();
+        onResetPools.push_back({dynamic_cast<platform::Component*>(pooled), pooled, &IPooledObject::DiscardToPool});
+    }
+    active.push_back(&clone);
+}
+
+platform::GameObject* ObjectPooling::IncrementPool(const Pool& pool) {
+    if (!pool.templateObject) return nullptr;
+    platform::GameObject* clone = platform::Instantiate(*pool.templateObject);
+    const auto parentIt = parents.find(pool.tag);
+    if (parentIt != parents.end() && parentIt->second)
+        clone->transform().SetParent(parentIt->second.get(), true);
+
+    // Make room now for the new clone's hand-out and its later return, so those stay off the heap.
+    const auto queueIt = poolDictionary.find(pool.tag);
+    const auto activeIt = activeObjects.find(pool.tag);
+    if (queueIt != poolDictionary.end() && activeIt != activeObjects.end()) {
+        std::vector<platform::Ref<platform::GameObject>>& active = activeIt->second;
+        MakeRoomForOneMore(active);
+        CloneQueue& queue = queueIt->second;
+        const size_t clones = queue.Count() + active.size() + 1;
+        if (queue.capacity() < clones) queue.Reserve(std::max(clones, queue.capacity() * 2));
+    }
+    MakeRoomForOneMore(onResetPools);
+    return clone;
+}
+
+void ObjectPooling::ReturnToPool(std::string_view tag, platform::GameObject* objectToReturn) {
+    const auto queueIt = poolDictionary.find(tag);
+    if (queueIt == poolDictionary.end()) {
+        Say("Pool tag not found!");
+        return;
+    }
+    if (!objectToReturn) return;  // a clone already destroyed has nothing to return
+
+    const auto activeIt = activeObjects.find(tag);
+    if (activeIt != activeObjects.end()) {
+        std::vector<platform::Ref<platform::GameObject>>& active = activeIt->second;
+        const auto listed = std::find(active.begin(), active.end(), objectToReturn);
+        if (listed != active.end()) active.erase(listed);
+    }
+    queueIt->second.Enqueue(objectToReturn);
+    objectToReturn->SetActive(false);
+
+    if (!onResetPools.empty()) {
+        if (IPooledObject* pooled = objectToReturn->GetComponent<IPooledObject>()) {
+            // Like removing a handler from a multicast list: the latest matching entry goes.
+            for (size_t i = onResetPools.size(); i-- > 0;) {
+                const ResetCallback& entry = onResetPools[i];
+                if (entry.owner && entry.target == pooled && entry.method == &IPooledObject::DiscardToPool) {
+                    onResetPools.erase(onResetPools.begin() + static_cast<std::ptrdiff_t>(i));
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void ObjectPooling::ResetPool(std::string_view tag) {
+    if (poolDictionary.find(tag) == poolDictionary.end()) {
+        Say("Couldn't reset the pool '", tag, "': Pool tag not found!");
+        return;
+    }
+    const auto activeIt = activeObjects.find(tag);
+    if (activeIt == activeObjects.end()) return;
+    // Each discard edits the live list; walk a copy.
+    const std::vector<platform::Ref<platform::GameObject>> handedOut = activeIt->second;
+    for (const platform::Ref<platform::GameObject>& object : handedOut) {
+        if (!object) continue;
+        if (IPooledObject* pooled = object->GetComponent<IPooledObject>()) pooled->DiscardToPool();
+    }
+}
+
+void ObjectPooling::ResetAllPools() {
+    if (onResetPools.empty()) return;
+    // Every call removes its own entry; invoke the list as it stood.
+    const std::vector<ResetCallback> callbacks = onResetPools;
+    for (const ResetCallback& entry : callbacks)
+        if (entry.owner) (entry.target->*entry.method)();
+}
+
+}  // namespace MyPooler
