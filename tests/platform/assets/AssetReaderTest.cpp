@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,8 @@ struct BadCase {
     const char* line;
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
+
 class AssetReaderBadFile : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(AssetReaderBadFile, IsRefusedWithItsOneLine) {
@@ -215,6 +218,11 @@ const BadCase kBadCases[] = {
      "levels/house.json: ambience.wrap: unknown key"},
     {"curve not an object", R"({"rooms": [], "ambience": [[0, 0]]})",
      "levels/house.json: ambience: expected an object, got an array"},
+    {"duplicate key", R"({"rooms": [], "timeLimit": 60, "timeLimit": 90})",
+     "levels/house.json: timeLimit: duplicate key"},
+    {"duplicate key deep",
+     R"({"rooms": [)" ROOM R"(, {"name": "a", "size": [1, 2, 3], "doors": [[1], {"width": 1}, {"width": 1, "width": 2}]}]})",
+     "levels/house.json: rooms[1].doors[2].width: duplicate key"},
     {"root not an object", "[]", "levels/house.json: (root): expected an object, got an array"},
     {"malformed JSON", R"({"rooms": tru})",
      "levels/house.json: (file): parse error at line 1, column 14: syntax error while parsing value - invalid "
