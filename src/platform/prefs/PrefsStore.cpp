@@ -129,6 +129,7 @@ OpenStep Fail(sqlite3* db, int rc, const char* what, std::string& reason) {
 // Checks the file and sets the connection up: integrity, write-ahead log, full syncs, the
 // table, and that we may actually write.
 OpenStep Configure(sqlite3* db, bool inMemory, std::string& reason) {
+    // Long enough to ride out another copy of the game committing, short enough not to hang.
     sqlite3_busy_timeout(db, 2000);
 
     if (!inMemory) {
@@ -145,8 +146,21 @@ OpenStep Configure(sqlite3* db, bool inMemory, std::string& reason) {
         }
     }
 
+    // A table by our name that lacks our columns belongs to something else: judge it before
+    // anything below writes to the file.
+    std::string found;
+    int rc = RunPragma(db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", &found);
+    if (rc != SQLITE_OK) return Fail(db, rc, "cannot read the schema", reason);
+    if (!found.empty()) {
+        rc = RunPragma(db, "SELECT key, kind, value FROM prefs LIMIT 0", nullptr);
+        if (rc != SQLITE_OK) {
+            reason = std::string("not a preference store: ") + ErrorText(db, rc);
+            return IsCorruptionCode(rc) || (rc & 0xff) == SQLITE_ERROR ? OpenStep::Corrupt : OpenStep::Failed;
+        }
+    }
+
     std::string mode;
-    int rc = RunPragma(db, "PRAGMA journal_mode=WAL", &mode);
+    rc = RunPragma(db, "PRAGMA journal_mode=WAL", &mode);
     if (rc != SQLITE_OK) return Fail(db, rc, "cannot switch to write-ahead logging", reason);
     if (mode != "wal" && !(inMemory && mode == "memory")) {
         reason = "cannot switch to write-ahead logging (journal mode stays '" + mode + "')";
@@ -166,10 +180,18 @@ OpenStep Configure(sqlite3* db, bool inMemory, std::string& reason) {
                    nullptr);
     if (rc != SQLITE_OK) return Fail(db, rc, "cannot create the table", reason);
 
-    // A store we can read but not write would swallow every purchase: find out now.
+    // A store we can read but not write would swallow every purchase: find out now. Another
+    // connection in the middle of a write shows the file is writable, so busy counts as fine,
+    // and there is no point waiting for it.
+    sqlite3_busy_timeout(db, 0);
     rc = RunPragma(db, "BEGIN IMMEDIATE", nullptr);
-    if (rc != SQLITE_OK) return Fail(db, rc, "the store cannot be written", reason);
-    RunPragma(db, "ROLLBACK", nullptr);
+    sqlite3_busy_timeout(db, 2000);
+    const int primary = rc & 0xff;
+    if (rc == SQLITE_OK) {
+        RunPragma(db, "ROLLBACK", nullptr);
+    } else if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) {
+        return Fail(db, rc, "the store cannot be written", reason);
+    }
     return OpenStep::Ok;
 }
 
