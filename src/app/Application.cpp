@@ -5,10 +5,13 @@
 #include <string>
 
 #include "content/SceneTable.h"
+#include "lobby/Currency.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsStore.h"
 
 namespace app {
 
@@ -31,6 +34,22 @@ int Run(const Options& options) {
         std::fprintf(stderr, "roomclear: --scene: no scene is registered under build index %d\n", scene);
         return 2;
     }
+
+    const std::string dataDir = platform::PrefsStore::ResolveDataDir(options.dataDir);
+    if (dataDir.empty()) {
+        std::fprintf(stderr, "roomclear: no place for saved data: set ROOMCLEAR_DATA_DIR or pass --data-dir\n");
+        return 1;
+    }
+    platform::PrefsOpenResult opened = platform::PrefsStore::OpenInDir(dataDir);
+    if (!opened.Ok()) {
+        std::fprintf(stderr, "roomclear: %s\n", opened.error.c_str());
+        return 1;
+    }
+    platform::Prefs::SetStore(opened.store.get());
+    struct StoreRelease {
+        ~StoreRelease() { platform::Prefs::SetStore(nullptr); }
+    } storeRelease;
+    Currency::StartRun(engine.Record<Currency>());
 
     std::string error;
     if (!engine.LoadSceneNow(scene, error)) {

@@ -15,6 +15,7 @@ int ParseOptions(int argc, const char* const* argv, Options& options, std::strin
         ->check(CLI::Range(1e-6, 0.1));
     cli.add_option("--assets", options.assetsDir, "Read the game's data from this folder")
         ->check(CLI::ExistingDirectory);
+    cli.add_option("--data-dir", options.dataDir, "Keep saved progress in this folder (created if missing)");
     cli.add_flag("--verbose", options.verbose, "Print what the run does");
     try {
         cli.parse(argc, argv);

@@ -14,6 +14,7 @@ struct Options {
     bool seedGiven = false;
     double dt = 1.0 / 60.0;    // the fixed step of headless runs
     std::string assetsDir;     // empty: the default assets folder
+    std::string dataDir;       // empty: $ROOMCLEAR_DATA_DIR, $XDG_DATA_HOME/roomclear, ~/.local/share/roomclear
     bool verbose = false;
 };
 

@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <cstdlib>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "app/Options.h"
@@ -19,8 +21,16 @@ struct RunResult {
     std::string output;
 };
 
-RunResult RunExecutable(const std::string& args) {
-    const std::string command = std::string(ROOMCLEAR_EXECUTABLE) + " " + args + " 2>&1";
+// Each run keeps its saved data in a fresh folder of its own.
+std::string TempDataDir() {
+    char pattern[] = "/tmp/roomclear-app-test-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    return dir ? dir : "/tmp";
+}
+
+RunResult RunExecutable(const std::string& args, const std::string& dataDir = TempDataDir()) {
+    const std::string command =
+        "ROOMCLEAR_DATA_DIR='" + dataDir + "' " + std::string(ROOMCLEAR_EXECUTABLE) + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     std::array<char, 512> buffer{};
@@ -74,4 +84,16 @@ TEST(Executable, HeadlessRunsAndErrorsExitAsDocumented) {
     EXPECT_EQ(Lines(scene.output), 1) << scene.output;
     EXPECT_NE(scene.output.find("99"), std::string::npos);
     EXPECT_EQ(RunExecutable("--help").status, 0);
+}
+
+TEST(Executable, UnwritableDataDirectoryStopsWithStatusOne) {
+    // A folder under a regular file can never be created, even by root.
+    const std::string dir = TempDataDir();
+    const std::string file = dir + "/plain-file";
+    FILE* f = fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    const RunResult r = RunExecutable("--headless --frames 1 --data-dir " + file + "/data");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(Lines(r.output), 1) << r.output;
 }
