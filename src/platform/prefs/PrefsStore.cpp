@@ -129,16 +129,26 @@ OpenStep Fail(sqlite3* db, int rc, const char* what, std::string& reason) {
 // Checks the file and sets the connection up: integrity, write-ahead log, full syncs, the
 // table, and that we may actually write.
 OpenStep Configure(sqlite3* db, bool inMemory, std::string& reason) {
-    // Long enough to ride out another copy of the game committing, short enough not to hang.
-    sqlite3_busy_timeout(db, 2000);
+    // Long enough to ride out another copy of the game that is just closing the file.
+    sqlite3_busy_timeout(db, 1000);
 
     if (!inMemory) {
         if (sqlite3_db_readonly(db, "main") == 1) {
             reason = "the file is read-only";
             return OpenStep::Failed;
         }
+        // One program owns the player's progress while it runs. Holding the file's lock for
+        // the whole session also spares every read the lock and unlock system calls, which
+        // are most of what a read would otherwise cost. Set before the log is first touched,
+        // so its index lives in our memory and no -shm file is needed.
+        int rc = RunPragma(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr);
+        if (rc != SQLITE_OK) return Fail(db, rc, "cannot lock the file", reason);
         std::string check;
-        int rc = RunPragma(db, "PRAGMA quick_check", &check);
+        rc = RunPragma(db, "PRAGMA quick_check", &check);
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+            reason = "the file is in use by another program (is the game already running?)";
+            return OpenStep::Failed;
+        }
         if (rc != SQLITE_OK) return Fail(db, rc, "integrity check failed", reason);
         if (check != "ok") {
             reason = "integrity check failed: " + check;
@@ -180,18 +190,10 @@ OpenStep Configure(sqlite3* db, bool inMemory, std::string& reason) {
                    nullptr);
     if (rc != SQLITE_OK) return Fail(db, rc, "cannot create the table", reason);
 
-    // A store we can read but not write would swallow every purchase: find out now. Another
-    // connection in the middle of a write shows the file is writable, so busy counts as fine,
-    // and there is no point waiting for it.
-    sqlite3_busy_timeout(db, 0);
+    // A store we can read but not write would swallow every purchase: find out now.
     rc = RunPragma(db, "BEGIN IMMEDIATE", nullptr);
-    sqlite3_busy_timeout(db, 2000);
-    const int primary = rc & 0xff;
-    if (rc == SQLITE_OK) {
-        RunPragma(db, "ROLLBACK", nullptr);
-    } else if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) {
-        return Fail(db, rc, "the store cannot be written", reason);
-    }
+    if (rc != SQLITE_OK) return Fail(db, rc, "the store cannot be written", reason);
+    RunPragma(db, "ROLLBACK", nullptr);
     return OpenStep::Ok;
 }
 

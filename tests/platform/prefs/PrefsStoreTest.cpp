@@ -144,16 +144,24 @@ TEST(PrefsStore, ANanFloatIsRefusedNotStoredAsSomethingElse) {
     EXPECT_EQ(log.Count(platform::Log::Level::Warning), 2);
 }
 
-TEST(PrefsStore, TwoOpenStoresOnOneFileSeeEachOthersWrites) {
-    // As a second copy of the game would: every write is committed when the call returns.
+TEST(PrefsStore, ASecondOpenOfAFileInUseFailsAndLeavesItAlone) {
+    // A second copy of the game would keep its own wallet and overwrite the first one's.
     ScratchDir dir;
     auto first = OpenOrFail(dir.Path());
-    auto second = OpenOrFail(dir.Path());
-    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(first);
     ASSERT_TRUE(first->SetInt("Dollars", 250));
-    EXPECT_EQ(second->GetInt("Dollars", 0), 250);
-    ASSERT_TRUE(second->SetString("SuburbBomb", "B"));
-    EXPECT_EQ(first->GetString("SuburbBomb", "-"), "B");
+    LogCapture log;
+    platform::PrefsOpenResult second = PrefsStore::OpenInDir(dir.Path());
+    EXPECT_FALSE(second.Ok());
+    EXPECT_NE(second.error.find("in use"), std::string::npos) << second.error;
+    EXPECT_TRUE(dir.Matching("prefs.sqlite3.corrupt").empty());
+    EXPECT_EQ(log.Count(platform::Log::Level::Warning), 0);
+    // The first store carries on, and its writes are all there once it is closed.
+    ASSERT_TRUE(first->SetInt("Dollars", 260));
+    first.reset();
+    auto again = OpenOrFail(dir.Path());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->GetInt("Dollars", 0), 260);
 }
 
 }  // namespace
