@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class AudioClip;
+// Clips are shared assets: sources, clip lists and playing voices all hold the same clip.
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+// A sound: mono samples in [-1, 1] at a sample rate. Its length in seconds follows from them.
+class AudioClip {
+public:
+    // The rate of synthesized placeholders: every length given in milliseconds is a whole
+    // number of samples at it, so a placeholder's length is exactly the one asked for.
+    static constexpr int kPlaceholderRate = 16000;
+
+    std::string name;
+    std::vector<float> samples;
+    int sampleRate = kPlaceholderRate;
+
+    AudioClip() = default;
+    AudioClip(std::string name_, std::vector<float> samples_, int sampleRate_);
+
+    float length() const;
+
+    static AudioClipPtr Create(std::string name, std::vector<float> samples, int sampleRate);
+    // A short synthesized sound of the given length (a decaying tone whose pitch follows from
+    // the name), standing in until the real sound exists.
+    static AudioClipPtr Placeholder(std::string name, float seconds);
+};
+
+}  // namespace platform
