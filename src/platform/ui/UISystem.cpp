@@ -8,6 +8,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Cursor.h"
+#include "platform/input/InputService.h"
+#include "platform/input/Touch.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -33,7 +36,51 @@ bool Finite(Vector2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 UISystem& UISystem::Of(Engine& engine) {
     if (UISystem* existing = engine.GetService<UISystem>()) return *existing;
-    return *engine.AddService(std::make_unique<UISystem>());
+    // The input service first: services run in the order they were added, and the UI routes
+    // what the input gathered in the same frame.
+    InputService& input = InputService::Of(engine);
+    UISystem* ui = engine.AddService(std::make_unique<UISystem>());
+    input.SetTouchOverUI([ui](const Touch& touch) { return ui->ClaimsTouch(touch); });
+    return *ui;
+}
+
+// ---- input ----
+
+void UISystem::OnInput() {
+    const Engine* engine = Engine::Current();
+    InputService* input = engine ? engine->GetService<InputService>() : nullptr;
+    if (!input) return;
+
+    for (int i = 0; i < input->touchCount(); ++i) {
+        const Touch touch = input->GetTouch(i);
+        switch (touch.phase) {
+            case TouchPhase::Began: PointerDown(touch.fingerId, touch.position); break;
+            case TouchPhase::Moved: PointerMove(touch.fingerId, touch.position); break;
+            case TouchPhase::Stationary: break;
+            case TouchPhase::Ended: PointerUp(touch.fingerId, touch.position); break;
+            case TouchPhase::Canceled: PointerCancel(touch.fingerId); break;
+        }
+    }
+
+    // In the touch scheme the mouse arrives as a finger already. With the cursor captured for
+    // mouse look it points at nothing, so a press it held is let go.
+    if (input->controlScheme() != ControlScheme::Desktop) return;
+    if (Cursor::lockState == CursorLockMode::Locked) {
+        if (IsPointerDown(kMousePointerId)) PointerCancel(kMousePointerId);
+        return;
+    }
+    const Vector2 mouse = input->mousePosition();
+    const Pointer* known = FindPointer(kMousePointerId);
+    if (!known || known->position != mouse) PointerMove(kMousePointerId, mouse);
+    if (input->GetMouseButtonDown(0)) PointerDown(kMousePointerId, mouse);
+    if (input->GetMouseButtonUp(0)) PointerUp(kMousePointerId, mouse);
+}
+
+bool UISystem::ClaimsTouch(const Touch& touch) {
+    const Pointer* p = FindPointer(touch.fingerId);
+    const bool routed = p && (p->down || touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled);
+    if (routed) return p->claimed;
+    return Raycast(touch.startPosition) != nullptr;
 }
 
 // ---- registration ----

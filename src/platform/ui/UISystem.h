@@ -19,6 +19,7 @@ class Graphic;
 class RectTransform;
 class Selectable;
 class Transform;
+struct Touch;
 
 // Hit testing and pointer routing for the canvases of the scene.
 //
@@ -32,9 +33,12 @@ class Transform;
 // or canvas is switched on, off or destroyed, and on RefreshLayout. Code that moves rects and
 // hit-tests in the same frame calls RefreshLayout in between.
 //
-// Pointers: fingers by their id and the mouse as kMousePointerId. The input wiring reports
-// each pointer's down, moves and up; a press that lands on the UI is claimed by it for the
-// pointer's whole life, so the joystick and look leave that finger alone.
+// Pointers: fingers by their id and the mouse as kMousePointerId. Each frame, right after the
+// input service has gathered the frame's input, the UI routes its touches (began, moved, ended,
+// cancelled) and, in the desktop scheme with the cursor free, the left mouse button and the
+// mouse position. Tests and other wiring may call the Pointer functions directly. A press that
+// lands on the UI is claimed by it for the pointer's whole life, so the joystick and look leave
+// that finger alone (Input::IsTouchOverUI answers from this).
 class UISystem final : public EngineService {
 public:
     static constexpr int kMousePointerId = -1;
@@ -62,6 +66,9 @@ public:
     // Whether the pointer's latest press landed on the UI (true from that press until its next).
     bool IsPointerClaimedByUI(int pointerId) const;
     bool IsPointerDown(int pointerId) const;
+    // The input's question for a touch: claimed by the UI when its press was routed here, else
+    // whether the UI lies where the finger came down.
+    bool ClaimsTouch(const Touch& touch);
 
     // Releases every press that a control holds, without clicks (it is being switched off).
     void ReleasePressesOf(Selectable& control);
@@ -77,6 +84,7 @@ public:
     int graphicCount() const { return static_cast<int>(graphics_.size()); }
     int canvasCount() const { return static_cast<int>(canvases_.size()); }
 
+    void OnInput() override;
     void OnSceneUnloading() override;
 
 private:

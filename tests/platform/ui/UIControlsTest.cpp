@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "UITestSupport.h"
+#include "platform/input/Cursor.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputService.h"
 
 using namespace platform;
 using uitest::UIWorld;
@@ -178,6 +183,75 @@ TEST(UIPointers, ALabelOnAButtonPassesThePressToTheButton) {
     world.ui().PointerDown(0, kOn);
     world.ui().PointerUp(0, kOn);
     EXPECT_EQ(log.events, "duc");
+}
+
+}  // namespace
+
+namespace {
+
+// Input for the next frame, handed over when the input service polls its sources.
+class Feed : public InputSource {
+public:
+    void Next(std::function<void(InputService&)> event) { queued_.push_back(std::move(event)); }
+    void Poll(InputService& input) override {
+        for (auto& e : queued_) e(input);
+        queued_.clear();
+    }
+
+private:
+    std::vector<std::function<void(InputService&)>> queued_;
+};
+
+TEST(UIPointers, TouchesAndTheDesktopMouseComeFromTheInputEachFrame) {
+    UIWorld world;
+    Button* button = world.ButtonAt("fire", kOn);
+    ButtonLog log;
+    log.Watch(button);
+    world.ui();   // the UI takes its place after the input
+    InputService& service = InputService::Of(world.engine);
+    Feed& input = *service.AddSource(std::make_unique<Feed>());
+    service.SetControlScheme(ControlScheme::Touch);
+
+    input.Next([](InputService& in) { in.TouchDown(0, kOn); });
+    input.Next([](InputService& in) { in.TouchDown(1, kOff); });
+    world.engine.Step(0.02f);
+    EXPECT_TRUE(button->pressed());
+    EXPECT_TRUE(Input::IsTouchOverUI(0));
+    EXPECT_FALSE(Input::IsTouchOverUI(1));
+
+    input.Next([](InputService& in) { in.TouchMove(0, {210, 210}); });
+    world.engine.Step(0.02f);   // stationary and moved fingers keep the press
+    world.engine.Step(0.02f);
+    EXPECT_TRUE(button->pressed());
+    input.Next([](InputService& in) { in.TouchUp(0, {210, 210}); });
+    world.engine.Step(0.02f);
+    EXPECT_FALSE(button->pressed());
+    EXPECT_TRUE(Input::IsTouchOverUI(0));   // in the frame it ends
+    EXPECT_EQ(log.events, "duc");
+
+    // Desktop scheme: the left mouse button clicks while the cursor is free.
+    service.SetControlScheme(ControlScheme::Desktop);
+    Cursor::lockState = CursorLockMode::None;
+    input.Next([](InputService& in) { in.SetMousePosition(kOn); });
+    input.Next([](InputService& in) { in.SetMouseButton(0, true); });
+    world.engine.Step(0.02f);
+    input.Next([](InputService& in) { in.SetMouseButton(0, false); });
+    world.engine.Step(0.02f);
+    EXPECT_EQ(log.events, "ducduc");
+
+    // Captured for mouse look: a held press is let go, and clicks do not reach the buttons.
+    input.Next([](InputService& in) { in.SetMouseButton(0, true); });
+    world.engine.Step(0.02f);
+    EXPECT_TRUE(button->pressed());
+    Cursor::lockState = CursorLockMode::Locked;
+    world.engine.Step(0.02f);
+    EXPECT_FALSE(button->pressed());
+    input.Next([](InputService& in) { in.SetMouseButton(0, false); });
+    world.engine.Step(0.02f);
+    input.Next([](InputService& in) { in.SetMouseButton(0, true); });
+    world.engine.Step(0.02f);
+    EXPECT_EQ(log.events, "ducducdu");
+    Cursor::lockState = CursorLockMode::None;
 }
 
 }  // namespace
