@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+
+class btCollisionObject;
+class btCollisionShape;
+
+namespace platform {
+
+class PhysicsWorld;
+class Rigidbody;
+
+// Base of every collision volume. A collider is in the physics world while it is enabled
+// and its object is active; it takes the layer of its object and the lossy scale of its
+// transform. Without a Rigidbody it is static (moved only by moving its transform); under a
+// kinematic Rigidbody it is moved the same way; under a dynamic one the body moves it.
+//
+// Fields are plain and may change at any time: the world picks changes up at the start of
+// every physics step (and at Physics::SyncTransforms), so a volume resized in Update is
+// what the next step's trigger detection sees.
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+
+    ~Collider() override;
+
+    // The Rigidbody this collider belongs to (on its object or a parent), or null.
+    Rigidbody* attachedRigidbody() const;
+    // The object a hit on this collider counts for: the rigid body's object, else its own.
+    GameObject& hitObject() const;
+    // World-space bounds as the world last saw them; false while the collider is out of it.
+    bool GetWorldBounds(Vector3& min, Vector3& max) const;
+    // True while the collider takes part in queries and triggers.
+    bool inWorld() const { return inBullet_; }
+
+    void OnEnable() final;
+    void OnDisable() final;
+
+protected:
+    // Shape hooks. BuildShape makes (or refreshes in place) the shape for the current fields
+    // and the transform's lossy scale, and returns false when the shape is empty or invalid:
+    // such a collider stays out of the world until its fields make sense again.
+    virtual bool BuildShape(Vector3 lossyScale) = 0;
+    // True when the fields differ from the ones the shape was last built from.
+    virtual bool ShapeOutdated() const = 0;
+    // Offset of the shape in the object's local frame (before scaling).
+    virtual Vector3 LocalCenter() const { return Vector3::zero(); }
+    // The character mover keeps its capsule upright whatever its object's rotation.
+    virtual bool KeepsUpright() const { return false; }
+    // False when the next BuildShape replaces the shape object instead of resizing it.
+    virtual bool RebuildsInPlace() const { return true; }
+
+    std::unique_ptr<btCollisionShape> shape_;
+
+private:
+    friend class PhysicsWorld;
+    friend class CharacterController;
+
+    PhysicsWorld* world_ = nullptr;      // the world this collider is registered with
+    std::unique_ptr<btCollisionObject> object_;
+    Ref<Rigidbody> attached_;
+    int index_ = -1;                     // in the world's collider list
+    uint32_t serial_ = 0;                // changes whenever the collider (re)joins the world
+    int group_ = 0;                      // its role in the broadphase (see PhysicsWorld.cpp)
+    bool inBullet_ = false;
+    bool shapeValid_ = false;
+    bool builtTrigger_ = false;
+    Vector3 syncedPosition_;
+    Quaternion syncedRotation_;
+    Vector3 syncedScale_{0.0f, 0.0f, 0.0f};
+};
+
+}  // namespace platform

@@ -1,0 +1,902 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace platform {
+
+namespace {
+
+// The role of each Bullet object, kept in its broadphase filter group so that the pair
+// filter and the queries can tell them apart without following pointers.
+enum Group : int {
+    kGroupTrigger = 1,  // a trigger collider: pairs with any collider, never with bodies
+    kGroupSolid = 2,    // a static or kinematic solid collider (the mover too): bodies bump into it
+    kGroupProxy = 4,    // a solid collider of a dynamic body: queries and triggers see it, the body collides
+    kGroupBody = 8,     // a dynamic body itself: only other bodies and solids meet it
+};
+constexpr int kGroupCollider = kGroupTrigger | kGroupSolid | kGroupProxy;
+
+enum Kind : int { kKindCollider = 1, kKindBody = 2 };
+
+// Collision objects of colliders point back at their component.
+Collider* ColliderOf(const btCollisionObject* object) {
+    return object && object->getUserIndex() == kKindCollider ? static_cast<Collider*>(object->getUserPointer())
+                                                              : nullptr;
+}
+
+int GroupOf(const btBroadphaseProxy* proxy) { return proxy->m_collisionFilterGroup; }
+
+bool BoxesMeet(const btVector3& minA, const btVector3& maxA, const btVector3& minB, const btVector3& maxB) {
+    return minA.x() <= maxB.x() && maxA.x() >= minB.x() && minA.y() <= maxB.y() && maxA.y() >= minB.y() &&
+           minA.z() <= maxB.z() && maxA.z() >= minB.z();
+}
+
+// Squared distance from p to the segment a-b.
+float SegmentDistanceSq(const btVector3& p, const btVector3& a, const btVector3& b) {
+    const btVector3 ab = b - a;
+    const float len2 = ab.length2();
+    float t = len2 > 0.0f ? (p - a).dot(ab) / len2 : 0.0f;
+    t = std::clamp(t, 0.0f, 1.0f);
+    return (a + ab * t - p).length2();
+}
+
+// Collects whether two shapes touch, from a Bullet pair test.
+struct TouchCallback : btCollisionWorld::ContactResultCallback {
+    bool touching = false;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (cp.getDistance() <= 0.0f) touching = true;
+        return 0.0f;
+    }
+};
+
+// The deepest penetration of the mover's capsule into one solid.
+struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self = nullptr;
+    float deepest = 0.0f;
+    btVector3 push{0.0f, 0.0f, 0.0f};
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        const float d = cp.getDistance();
+        if (d < deepest) {
+            deepest = d;
+            // The normal points from B towards A: out of the other shape when we are A.
+            push = a->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        }
+        return 0.0f;
+    }
+};
+
+bool Masked(uint32_t mask, const Collider& c) { return (mask & LayerMask::Bit(c.gameObject().layer)) != 0; }
+
+// Closest ray hit among colliders on the mask.
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+    uint32_t mask;
+    RayCallback(const btVector3& from, const btVector3& to, uint32_t m) : ClosestRayResultCallback(from, to), mask(m) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!(GroupOf(proxy) & kGroupCollider)) return false;
+        return Masked(mask, *ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+    }
+};
+
+// Every collider along a ray, one hit each, nearest first, into the caller's buffer.
+struct AllRayCallback : btCollisionWorld::RayResultCallback {
+    btVector3 from, to;
+    float length;
+    uint32_t mask;
+    RaycastHit* buffer;
+    int capacity;
+    int count = 0;
+    AllRayCallback(const btVector3& f, const btVector3& t, float len, uint32_t m, RaycastHit* b, int cap)
+        : from(f), to(t), length(len), mask(m), buffer(b), capacity(cap) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!(GroupOf(proxy) & kGroupCollider)) return false;
+        return Masked(mask, *ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        Collider* c = ColliderOf(r.m_collisionObject);
+        const float distance = r.m_hitFraction * length;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 dir = (to - from).normalized();
+        if (n.dot(dir) > 0.0f) n = -n;
+        RaycastHit h;
+        h.collider = c;
+        h.distance = distance;
+        h.point = FromBt(from + (to - from) * r.m_hitFraction);
+        h.normal = FromBt(n.normalized());
+        // A mesh reports each triangle: keep the nearest per collider.
+        int at = -1;
+        for (int i = 0; i < count; ++i)
+            if (buffer[i].collider == c) at = i;
+        if (at >= 0) {
+            if (buffer[at].distance <= distance) return m_closestHitFraction;
+            for (int i = at; i + 1 < count; ++i) buffer[i] = buffer[i + 1];
+            --count;
+        }
+        if (count == capacity) {
+            if (buffer[count - 1].distance <= distance) return m_closestHitFraction;
+            --count;
+        }
+        int i = count;
+        while (i > 0 && buffer[i - 1].distance > distance) {
+            buffer[i] = buffer[i - 1];
+            --i;
+        }
+        buffer[i] = h;
+        ++count;
+        // Once full, nothing beyond the farthest kept hit matters.
+        if (count == capacity) m_closestHitFraction = buffer[count - 1].distance / length;
+        m_collisionObject = r.m_collisionObject;
+        return m_closestHitFraction;
+    }
+};
+
+// Closest sphere-cast hit among colliders on the mask, leaving out those the sphere
+// overlaps where it starts.
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    uint32_t mask;
+    SweepCallback(const btVector3& from, const btVector3& to, uint32_t m) : ClosestConvexResultCallback(from, to), mask(m) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!(GroupOf(proxy) & kGroupCollider)) return false;
+        return Masked(mask, *ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+    }
+};
+
+}  // namespace
+
+// ---- Bullet hooks ----
+
+// Trigger pairs and body-proxy pairs are ours to judge: Bullet's narrow phase only runs for
+// pairs in which a dynamic body meets a solid or another body.
+class PhysicsWorld::Dispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        const int groups = GroupOf(a->getBroadphaseHandle()) | GroupOf(b->getBroadphaseHandle());
+        if (groups & (kGroupTrigger | kGroupProxy)) return false;
+        return btCollisionDispatcher::needsCollision(a, b);
+    }
+};
+
+// Which boxes the broadphase keeps as pairs: bodies with bodies and solids, and any
+// collider with a trigger, except colliders of one object or one body.
+class PhysicsWorld::PairFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const int g0 = GroupOf(p0), g1 = GroupOf(p1);
+        if ((g0 | g1) & kGroupBody) {
+            const int other = (g0 & kGroupBody) ? g1 : g0;
+            return (other & (kGroupBody | kGroupSolid)) != 0;
+        }
+        if (!((g0 | g1) & kGroupTrigger)) return false;
+        return !SameOwner(*static_cast<const btCollisionObject*>(p0->m_clientObject),
+                          *static_cast<const btCollisionObject*>(p1->m_clientObject));
+    }
+};
+
+bool PhysicsWorld::SameOwner(const btCollisionObject& a, const btCollisionObject& b) {
+    const Collider* ca = ColliderOf(&a);
+    const Collider* cb = ColliderOf(&b);
+    if (!ca || !cb) return false;
+    if (&ca->gameObject() == &cb->gameObject()) return true;
+    const Rigidbody* ra = ca->attached_.get();
+    return ra && ra == cb->attached_.get();
+}
+
+// ---- the world ----
+
+namespace {
+Engine* g_cachedEngine = nullptr;
+PhysicsWorld* g_cachedWorld = nullptr;
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() {
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<Dispatcher>(configuration_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    pairFilter_ = std::make_unique<PairFilter>();
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       configuration_.get());
+    // We move static and kinematic objects' boxes ourselves, only when they move.
+    world_->setForceUpdateAllAabbs(false);
+    world_->setGravity(ToBt(gravity));
+    querySphere_ = std::make_unique<btSphereShape>(1.0f);
+    queryObject_ = std::make_unique<btCollisionObject>();
+    queryObject_->setCollisionShape(querySphere_.get());
+    emptyShape_ = std::make_unique<btEmptyShape>();
+    colliders_.reserve(1024);
+    bodies_.reserve(64);
+    pairs_.reserve(1024);
+    newPairs_.reserve(1024);
+    entered_.reserve(256);
+    nodeStack_.reserve(256);
+    fresh_.reserve(256);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    if (g_cachedWorld == this) {
+        g_cachedWorld = nullptr;
+        g_cachedEngine = nullptr;
+    }
+    // Objects normally leave before the services; anything left is cut loose here.
+    for (Collider* c : colliders_) {
+        if (c->inBullet_) world_->removeCollisionObject(c->object_.get());
+        c->inBullet_ = false;
+        c->world_ = nullptr;
+        c->index_ = -1;
+    }
+    for (Rigidbody* rb : bodies_) {
+        if (rb->inBullet_) world_->removeRigidBody(rb->body_.get());
+        rb->inBullet_ = false;
+        rb->world_ = nullptr;
+        rb->index_ = -1;
+    }
+}
+
+PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
+    if (g_cachedEngine == &engine && g_cachedWorld) return *g_cachedWorld;
+    PhysicsWorld* world = engine.GetService<PhysicsWorld>();
+    if (!world) world = engine.AddService(std::make_unique<PhysicsWorld>());
+    g_cachedEngine = &engine;
+    g_cachedWorld = world;
+    return *world;
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+    Engine* engine = Engine::Current();
+    return engine ? &Of(*engine) : nullptr;
+}
+
+btCollisionWorld& PhysicsWorld::bulletWorld() { return *world_; }
+
+// ---- registration ----
+
+void PhysicsWorld::Register(Collider& c) {
+    if (c.world_ == this) return;
+    c.world_ = this;
+    c.index_ = static_cast<int>(colliders_.size());
+    colliders_.push_back(&c);
+    if (!c.object_) {
+        c.object_ = std::make_unique<btCollisionObject>();
+        c.object_->setUserPointer(&c);
+        c.object_->setUserIndex(kKindCollider);
+    }
+    c.serial_ = nextSerial_++;
+    c.builtTrigger_ = c.isTrigger;
+    c.syncedScale_ = Vector3(0.0f, 0.0f, 0.0f);  // forces a shape build
+    ResolveAttachment(c);
+    SyncCollider(c);
+    fresh_.push_back(&c);
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+    if (c.world_ != this) return;
+    if (Rigidbody* rb = c.attached_.get()) {
+        // The body's compound points at this collider's shape: take the body out until it is rebuilt.
+        if (rb->inBullet_) RemoveFromBullet(*rb);
+        rb->shapeDirty_ = true;
+    }
+    if (c.inBullet_) RemoveFromBullet(c);
+    const int i = c.index_;
+    colliders_[static_cast<size_t>(i)] = colliders_.back();
+    colliders_[static_cast<size_t>(i)]->index_ = i;
+    colliders_.pop_back();
+    for (size_t k = 0; k < fresh_.size(); ++k)
+        if (fresh_[k] == &c) {
+            fresh_[k] = fresh_.back();
+            fresh_.pop_back();
+            break;
+        }
+    c.world_ = nullptr;
+    c.index_ = -1;
+    c.serial_ = 0;  // pending trigger events for it are dropped
+    c.attached_ = nullptr;
+}
+
+void PhysicsWorld::Register(Rigidbody& rb) {
+    if (rb.world_ == this) return;
+    rb.world_ = this;
+    rb.index_ = static_cast<int>(bodies_.size());
+    bodies_.push_back(&rb);
+    if (!rb.body_) {
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, emptyShape_.get(), btVector3(0.0f, 0.0f, 0.0f));
+        rb.body_ = std::make_unique<btRigidBody>(info);
+        rb.body_->setUserPointer(&rb);
+        rb.body_->setUserIndex(kKindBody);
+    }
+    rb.shapeDirty_ = true;
+    const Transform& t = rb.transform();
+    rb.pulledPosition_ = t.position();
+    rb.pulledRotation_ = t.rotation();
+    for (Collider* c : colliders_)
+        if (&c->transform() == &t || c->transform().IsChildOf(t)) ResolveAttachment(*c);
+}
+
+void PhysicsWorld::Unregister(Rigidbody& rb) {
+    if (rb.world_ != this) return;
+    if (rb.inBullet_) RemoveFromBullet(rb);
+    const int i = rb.index_;
+    bodies_[static_cast<size_t>(i)] = bodies_.back();
+    bodies_[static_cast<size_t>(i)]->index_ = i;
+    bodies_.pop_back();
+    rb.world_ = nullptr;
+    rb.index_ = -1;
+    for (Collider* c : colliders_)
+        if (c->attached_.get() == &rb) ResolveAttachment(*c);
+}
+
+void PhysicsWorld::ResolveAttachment(Collider& c) {
+    Rigidbody* found = nullptr;
+    for (Transform* t = &c.transform(); t && !found; t = t->parent()) {
+        for (const auto& component : t->gameObject().components()) {
+            auto* rb = dynamic_cast<Rigidbody*>(component.get());
+            if (rb && rb->world_ == this) {
+                found = rb;
+                break;
+            }
+        }
+    }
+    Rigidbody* before = c.attached_.get();
+    if (before == found) return;
+    if (before) before->shapeDirty_ = true;
+    if (found) found->shapeDirty_ = true;
+    c.attached_ = found;
+}
+
+// ---- keeping Bullet in line with the components ----
+
+void PhysicsWorld::AddToBullet(Collider& c) {
+    btCollisionObject* o = c.object_.get();
+    o->setCollisionShape(c.shape_.get());
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o->setCollisionFlags(flags);
+    c.group_ = c.isTrigger ? kGroupTrigger
+                           : (c.attached_ && c.attached_->dynamic() ? kGroupProxy : kGroupSolid);
+    world_->addCollisionObject(o, c.group_, -1);
+    // Asleep to Bullet: it only moves when we move it.
+    o->forceActivationState(ISLAND_SLEEPING);
+    c.inBullet_ = true;
+}
+
+void PhysicsWorld::RemoveFromBullet(Collider& c) {
+    world_->removeCollisionObject(c.object_.get());
+    c.inBullet_ = false;
+}
+
+void PhysicsWorld::SyncCollider(Collider& c) {
+    const Transform& t = c.transform();
+    const Vector3 position = t.position();
+    const Quaternion rotation = t.rotation();
+    const Vector3 scale = t.lossyScale();
+    bool moved = position != c.syncedPosition_ || rotation != c.syncedRotation_;
+    if (c.ShapeOutdated() || scale != c.syncedScale_) {
+        Rigidbody* rb = c.attached_.get();
+        if (!c.RebuildsInPlace()) {
+            if (rb && rb->inBullet_) RemoveFromBullet(*rb);
+            if (c.inBullet_) RemoveFromBullet(c);
+        }
+        c.shapeValid_ = c.BuildShape(scale);
+        c.syncedScale_ = scale;
+        if (rb) rb->shapeDirty_ = true;
+        moved = true;
+    }
+    const bool finite = position.IsFinite() && rotation.IsFinite() && scale.IsFinite();
+    if (!finite && c.inBullet_) Log::Debug("Collider: its transform is not finite; it leaves the physics world");
+    const bool wanted = c.shapeValid_ && finite;
+    const int group = c.isTrigger ? kGroupTrigger
+                                  : (c.attached_ && c.attached_->dynamic() ? kGroupProxy : kGroupSolid);
+    if (c.inBullet_ && (!wanted || group != c.group_ || c.isTrigger != c.builtTrigger_)) RemoveFromBullet(c);
+    if (c.isTrigger != c.builtTrigger_) {
+        // Becoming (or ceasing to be) a trigger is a new start for its pairs.
+        c.builtTrigger_ = c.isTrigger;
+        c.serial_ = nextSerial_++;
+    }
+    c.syncedPosition_ = position;
+    c.syncedRotation_ = rotation;
+    if (!wanted) return;
+    if (moved || !c.inBullet_) {
+        const Vector3 offset = rotation * Vector3::Scale(c.LocalCenter(), scale);
+        c.object_->setWorldTransform(ToBt(position + offset, c.KeepsUpright() ? Quaternion::identity() : rotation));
+    }
+    if (!c.inBullet_)
+        AddToBullet(c);
+    else if (moved)
+        world_->updateSingleAabb(c.object_.get());
+}
+
+void PhysicsWorld::AddToBullet(Rigidbody& rb) {
+    world_->addRigidBody(rb.body_.get(), kGroupBody, -1);
+    rb.inBullet_ = true;
+    ++dynamicBodies_;
+}
+
+void PhysicsWorld::RemoveFromBullet(Rigidbody& rb) {
+    world_->removeRigidBody(rb.body_.get());
+    rb.inBullet_ = false;
+    --dynamicBodies_;
+}
+
+void PhysicsWorld::RebuildBodyShape(Rigidbody& rb) {
+    rb.shapeDirty_ = false;
+    const bool wasIn = rb.inBullet_;
+    if (wasIn) RemoveFromBullet(rb);
+    const Transform& t = rb.transform();
+    const btTransform bodyPose = ToBt(t.position(), t.rotation());
+    const btTransform toBody = bodyPose.inverse();
+    auto compound = std::make_unique<btCompoundShape>();
+    for (Collider* c : colliders_) {
+        if (c->attached_.get() != &rb || c->isTrigger || !c->shapeValid_ || !c->shape_) continue;
+        const Transform& ct = c->transform();
+        const Vector3 scale = ct.lossyScale();
+        const Vector3 offset = ct.rotation() * Vector3::Scale(c->LocalCenter(), scale);
+        const btTransform pose = ToBt(ct.position() + offset, c->KeepsUpright() ? Quaternion::identity() : ct.rotation());
+        compound->addChildShape(toBody * pose, c->shape_.get());
+    }
+    const float mass = std::isfinite(rb.mass) ? std::max(rb.mass, 1e-4f) : 1.0f;
+    btVector3 inertia(0.0f, 0.0f, 0.0f);
+    if (compound->getNumChildShapes() > 0) {
+        compound->calculateLocalInertia(mass, inertia);
+        rb.body_->setCollisionShape(compound.get());
+    } else {
+        // Nothing to touch with: it still falls, like a point mass.
+        inertia.setValue(mass * 0.1f, mass * 0.1f, mass * 0.1f);
+        rb.body_->setCollisionShape(emptyShape_.get());
+    }
+    rb.compound_ = std::move(compound);
+    rb.body_->setMassProps(mass, inertia);
+    rb.body_->updateInertiaTensor();
+    rb.builtMass_ = rb.mass;
+    if (wasIn) AddToBullet(rb);
+}
+
+void PhysicsWorld::SyncBody(Rigidbody& rb) {
+    const Transform& t = rb.transform();
+    const Vector3 position = t.position();
+    const Quaternion rotation = t.rotation();
+    const bool finite = position.IsFinite() && rotation.IsFinite();
+    const bool wanted = rb.dynamic() && finite;
+    if (!finite && rb.inBullet_) Log::Debug("Rigidbody: its transform is not finite; it stops simulating");
+    if (rb.inBullet_ && !wanted) RemoveFromBullet(rb);
+    if (!wanted) {
+        rb.pendingForce_ = rb.pendingAcceleration_ = rb.pendingImpulse_ = rb.pendingVelocityChange_ = Vector3();
+        rb.pendingTorque_ = rb.pendingAngularAcceleration_ = rb.pendingAngularImpulse_ = Vector3();
+        rb.pendingAngularVelocityChange_ = Vector3();
+        return;
+    }
+    btRigidBody* body = rb.body_.get();
+    if (rb.shapeDirty_ || rb.mass != rb.builtMass_) {
+        body->setWorldTransform(ToBt(position, rotation));
+        RebuildBodyShape(rb);
+    }
+    if (!rb.inBullet_) {
+        body->setWorldTransform(ToBt(position, rotation));
+        body->setInterpolationWorldTransform(body->getWorldTransform());
+        AddToBullet(rb);
+        rb.pulledPosition_ = position;
+        rb.pulledRotation_ = rotation;
+        body->activate(true);
+    } else if (position != rb.pulledPosition_ || rotation != rb.pulledRotation_) {
+        // Game code moved it: the body jumps there.
+        body->setWorldTransform(ToBt(position, rotation));
+        body->setInterpolationWorldTransform(body->getWorldTransform());
+        rb.pulledPosition_ = position;
+        rb.pulledRotation_ = rotation;
+        body->activate(true);
+    }
+    body->setGravity(rb.useGravity ? ToBt(gravity) : btVector3(0.0f, 0.0f, 0.0f));
+    const float linear = std::isfinite(rb.drag) ? std::clamp(1.0f - std::exp(-std::max(rb.drag, 0.0f)), 0.0f, 1.0f) : 0.0f;
+    const float angular =
+        std::isfinite(rb.angularDrag) ? std::clamp(1.0f - std::exp(-std::max(rb.angularDrag, 0.0f)), 0.0f, 1.0f) : 0.0f;
+    body->setDamping(linear, angular);
+    bool woken = false;
+    if (rb.hasSetVelocity_) {
+        body->setLinearVelocity(ToBt(rb.setVelocity_));
+        rb.hasSetVelocity_ = false;
+        woken = true;
+    }
+    if (rb.hasSetAngularVelocity_) {
+        body->setAngularVelocity(ToBt(rb.setAngularVelocity_));
+        rb.hasSetAngularVelocity_ = false;
+        woken = true;
+    }
+    if (rb.pendingImpulse_ != Vector3() || rb.pendingVelocityChange_ != Vector3()) {
+        body->applyCentralImpulse(ToBt(rb.pendingImpulse_));
+        body->setLinearVelocity(body->getLinearVelocity() + ToBt(rb.pendingVelocityChange_));
+        rb.pendingImpulse_ = rb.pendingVelocityChange_ = Vector3();
+        woken = true;
+    }
+    if (rb.pendingAngularImpulse_ != Vector3() || rb.pendingAngularVelocityChange_ != Vector3()) {
+        body->applyTorqueImpulse(ToBt(rb.pendingAngularImpulse_));
+        body->setAngularVelocity(body->getAngularVelocity() + ToBt(rb.pendingAngularVelocityChange_));
+        rb.pendingAngularImpulse_ = rb.pendingAngularVelocityChange_ = Vector3();
+        woken = true;
+    }
+    if (rb.pendingForce_ != Vector3() || rb.pendingAcceleration_ != Vector3() || rb.pendingTorque_ != Vector3() ||
+        rb.pendingAngularAcceleration_ != Vector3())
+        woken = true;
+    if (woken) body->activate(true);
+}
+
+void PhysicsWorld::StepBodies(float deltaTime) {
+    if (dynamicBodies_ <= 0) return;
+    world_->setGravity(ToBt(gravity));
+    const float limit = maxSubstep > 1e-4f ? maxSubstep : 1.0f / 60.0f;
+    const int steps = std::clamp(static_cast<int>(std::ceil(deltaTime / limit - 1e-4f)), 1, 16);
+    const float h = deltaTime / static_cast<float>(steps);
+    for (int s = 0; s < steps; ++s) {
+        for (Rigidbody* rb : bodies_) {
+            if (!rb->inBullet_) continue;
+            btRigidBody* body = rb->body_.get();
+            const float mass = std::max(rb->mass, 1e-4f);
+            if (rb->pendingForce_ != Vector3() || rb->pendingAcceleration_ != Vector3())
+                body->applyCentralForce(ToBt(rb->pendingForce_ + rb->pendingAcceleration_ * mass));
+            if (rb->pendingTorque_ != Vector3()) body->applyTorque(ToBt(rb->pendingTorque_));
+            if (rb->pendingAngularAcceleration_ != Vector3())
+                body->setAngularVelocity(body->getAngularVelocity() + ToBt(rb->pendingAngularAcceleration_ * h));
+        }
+        world_->stepSimulation(h, 0);
+    }
+    for (Rigidbody* rb : bodies_) {
+        rb->pendingForce_ = rb->pendingAcceleration_ = rb->pendingTorque_ = rb->pendingAngularAcceleration_ = Vector3();
+    }
+}
+
+void PhysicsWorld::PullBodies() {
+    if (dynamicBodies_ <= 0) return;
+    for (Rigidbody* rb : bodies_) {
+        if (!rb->inBullet_ || !rb->body_->isActive()) continue;
+        const btTransform& pose = rb->body_->getWorldTransform();
+        Transform& t = rb->transform();
+        t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        // Read back what the transform holds, so the next step does not take it for a move.
+        rb->pulledPosition_ = t.position();
+        rb->pulledRotation_ = t.rotation();
+    }
+    for (Collider* c : colliders_)
+        if (c->group_ == kGroupProxy && c->inBullet_) SyncCollider(*c);
+}
+
+void PhysicsWorld::SyncFresh() {
+    if (fresh_.empty()) return;
+    for (Collider* c : fresh_) SyncCollider(*c);
+    fresh_.clear();
+}
+
+void PhysicsWorld::SyncTransforms() {
+    fresh_.clear();
+    for (Rigidbody* rb : bodies_)
+        if (rb->inBullet_) SyncBody(*rb);
+    for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+}
+
+// ---- the step ----
+
+void PhysicsWorld::OnPhysics(float deltaTime) {
+    fresh_.clear();
+    for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+    for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
+    StepBodies(deltaTime);
+    PullBodies();
+    DetectTriggers();
+    SendTriggerEvents();
+}
+
+bool PhysicsWorld::SphereTouches(Vector3 center, float radius, const btCollisionObject& object) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    const btTransform& pose = object.getWorldTransform();
+    const btVector3 c = ToBt(center);
+    switch (shape->getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE: {
+        const float r = radius + static_cast<const btSphereShape*>(shape)->getRadius();
+        return (c - pose.getOrigin()).length2() <= r * r;
+    }
+    case BOX_SHAPE_PROXYTYPE: {
+        const btVector3 he = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        const btVector3 local = pose.invXform(c);
+        const btVector3 nearest(std::clamp(local.x(), -he.x(), he.x()), std::clamp(local.y(), -he.y(), he.y()),
+                                std::clamp(local.z(), -he.z(), he.z()));
+        return (local - nearest).length2() <= radius * radius;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+        const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+        const btVector3 axis = pose.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
+        const float r = radius + capsule->getRadius();
+        return SegmentDistanceSq(c, pose.getOrigin() - axis, pose.getOrigin() + axis) <= r * r;
+    }
+    default: {
+        querySphere_->setUnscaledRadius(radius);
+        queryObject_->setWorldTransform(btTransform(btQuaternion::getIdentity(), c));
+        TouchCallback touch;
+        world_->contactPairTest(queryObject_.get(), const_cast<btCollisionObject*>(&object), touch);
+        return touch.touching;
+    }
+    }
+}
+
+bool PhysicsWorld::Touching(const btCollisionObject& a, const btCollisionObject& b) {
+    const int ta = a.getCollisionShape()->getShapeType();
+    const int tb = b.getCollisionShape()->getShapeType();
+    if (ta == SPHERE_SHAPE_PROXYTYPE)
+        return SphereTouches(FromBt(a.getWorldTransform().getOrigin()),
+                             static_cast<const btSphereShape*>(a.getCollisionShape())->getRadius(), b);
+    if (tb == SPHERE_SHAPE_PROXYTYPE)
+        return SphereTouches(FromBt(b.getWorldTransform().getOrigin()),
+                             static_cast<const btSphereShape*>(b.getCollisionShape())->getRadius(), a);
+    TouchCallback touch;
+    world_->contactPairTest(const_cast<btCollisionObject*>(&a), const_cast<btCollisionObject*>(&b), touch);
+    return touch.touching;
+}
+
+void PhysicsWorld::DetectTriggers() {
+    // The boxes are current (the syncs above set them from this frame's sizes and poses);
+    // bring the pair list up to date with them before looking.
+    broadphase_->calculateOverlappingPairs(dispatcher_.get());
+    newPairs_.clear();
+    btBroadphasePairArray& pairs = broadphase_->getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        const btBroadphasePair& p = pairs[i];
+        const int g0 = GroupOf(p.m_pProxy0), g1 = GroupOf(p.m_pProxy1);
+        if (!((g0 | g1) & kGroupTrigger) || ((g0 | g1) & kGroupBody)) continue;
+        if (!BoxesMeet(p.m_pProxy0->m_aabbMin, p.m_pProxy0->m_aabbMax, p.m_pProxy1->m_aabbMin, p.m_pProxy1->m_aabbMax))
+            continue;
+        const auto* o0 = static_cast<const btCollisionObject*>(p.m_pProxy0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(p.m_pProxy1->m_clientObject);
+        if (!Touching(*o0, *o1)) continue;
+        Collider* a = ColliderOf(o0);
+        Collider* b = ColliderOf(o1);
+        if (a->serial_ > b->serial_) std::swap(a, b);
+        newPairs_.push_back({a->serial_, b->serial_, a, b});
+    }
+    const auto before = [](const TriggerPair& x, const TriggerPair& y) {
+        return x.serialA != y.serialA ? x.serialA < y.serialA : x.serialB < y.serialB;
+    };
+    std::sort(newPairs_.begin(), newPairs_.end(), before);
+    entered_.clear();
+    size_t j = 0;
+    for (const TriggerPair& now : newPairs_) {
+        while (j < pairs_.size() && before(pairs_[j], now)) ++j;
+        if (j < pairs_.size() && !before(now, pairs_[j])) continue;  // overlapping already
+        entered_.push_back(now);
+    }
+    pairs_.swap(newPairs_);
+}
+
+namespace {
+void SendTo(GameObject& object, Collider& other) {
+    // By index: a handler may add components to its own object.
+    for (size_t i = 0; i < object.components().size(); ++i) object.components()[i]->OnTriggerEnter(other);
+}
+}  // namespace
+
+void PhysicsWorld::SendTriggerEvents() {
+    if (entered_.empty() || sendingEvents_) return;
+    sendingEvents_ = true;
+    // Handlers may disable or deactivate colliders; a pair whose collider has left the world
+    // (its serial changed) gets no more calls.
+    const auto live = [](const TriggerPair& p) { return p.a->serial_ == p.serialA && p.b->serial_ == p.serialB; };
+    for (size_t i = 0; i < entered_.size(); ++i) {
+        const TriggerPair p = entered_[i];
+        for (int side = 0; side < 2; ++side) {
+            Collider& self = side == 0 ? *p.a : *p.b;
+            Collider& other = side == 0 ? *p.b : *p.a;
+            if (!live(p)) break;
+            SendTo(self.gameObject(), other);
+            Rigidbody* rb = self.attached_.get();
+            if (rb && &rb->gameObject() != &self.gameObject() && live(p)) SendTo(rb->gameObject(), other);
+        }
+    }
+    entered_.clear();
+    sendingEvents_ = false;
+}
+
+// ---- queries ----
+
+template <class Visit>
+void PhysicsWorld::ForEachInBox(Vector3 min, Vector3 max, Visit&& visit) {
+    const btDbvtVolume box = btDbvtVolume::FromMM(ToBt(min), ToBt(max));
+    for (const btDbvt& tree : broadphase_->m_sets) {
+        if (!tree.m_root) continue;
+        nodeStack_.clear();
+        nodeStack_.push_back(tree.m_root);
+        while (!nodeStack_.empty()) {
+            const btDbvtNode* n = nodeStack_.back();
+            nodeStack_.pop_back();
+            if (!Intersect(n->volume, box)) continue;
+            if (n->isinternal()) {
+                nodeStack_.push_back(n->childs[0]);
+                nodeStack_.push_back(n->childs[1]);
+                continue;
+            }
+            const auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
+            if (!(GroupOf(proxy) & kGroupCollider)) continue;
+            if (!BoxesMeet(proxy->m_aabbMin, proxy->m_aabbMax, box.Mins(), box.Maxs())) continue;
+            if (!visit(*static_cast<const btCollisionObject*>(proxy->m_clientObject))) return;
+        }
+    }
+}
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, uint32_t mask) {
+    if (!origin.IsFinite() || !direction.IsFinite() || std::isnan(maxDistance)) {
+        Log::Debug("Physics.Raycast: non-finite origin, direction or distance; no hit");
+        return false;
+    }
+    const Vector3 dir = direction.normalized();
+    if (dir == Vector3::zero() || maxDistance <= 0.0f) return false;
+    const float length = std::min(maxDistance, Physics::kMaxDistance);
+    SyncFresh();
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + dir * length);
+    RayCallback cb(from, to, mask);
+    world_->rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    if (hit) {
+        btVector3 n = cb.m_hitNormalWorld;
+        if (n.dot(ToBt(dir)) > 0.0f) n = -n;  // a mesh's back face
+        hit->collider = ColliderOf(cb.m_collisionObject);
+        hit->point = FromBt(cb.m_hitPointWorld);
+        hit->normal = FromBt(n.normalized());
+        hit->distance = cb.m_closestHitFraction * length;
+    }
+    return true;
+}
+
+int PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, RaycastHit* buffer, int capacity, float maxDistance,
+                             uint32_t mask) {
+    if (!origin.IsFinite() || !direction.IsFinite() || std::isnan(maxDistance)) {
+        Log::Debug("Physics.RaycastAll: non-finite origin, direction or distance; no hit");
+        return 0;
+    }
+    const Vector3 dir = direction.normalized();
+    if (!buffer || capacity <= 0 || dir == Vector3::zero() || maxDistance <= 0.0f) return 0;
+    const float length = std::min(maxDistance, Physics::kMaxDistance);
+    SyncFresh();
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + dir * length);
+    AllRayCallback cb(from, to, length, mask, buffer, capacity);
+    world_->rayTest(from, to, cb);
+    return cb.count;
+}
+
+bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit* hit, float maxDistance,
+                              uint32_t mask) {
+    if (!origin.IsFinite() || !direction.IsFinite() || !std::isfinite(radius) || std::isnan(maxDistance)) {
+        Log::Debug("Physics.SphereCast: non-finite origin, direction, radius or distance; no hit");
+        return false;
+    }
+    if (radius <= 0.0f) return Raycast(origin, direction, hit, maxDistance, mask);
+    const Vector3 dir = direction.normalized();
+    if (dir == Vector3::zero() || maxDistance <= 0.0f) return false;
+    const float length = std::min(maxDistance, Physics::kMaxDistance);
+    SyncFresh();
+    // Colliders the sphere already overlaps where it starts are left out, as a cast only
+    // reports what it runs into.
+    struct Callback : SweepCallback {
+        PhysicsWorld* world;
+        Vector3 start;
+        float radius;
+        Callback(const btVector3& f, const btVector3& t, uint32_t m, PhysicsWorld* w, Vector3 s, float r)
+            : SweepCallback(f, t, m), world(w), start(s), radius(r) {}
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            if (r.m_hitFraction < m_closestHitFraction &&
+                world->SphereTouches(start, radius * 0.999f, *r.m_hitCollisionObject))
+                return m_closestHitFraction;
+            return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+        }
+    };
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + dir * length);
+    Callback cb(from, to, mask, this, origin, radius);
+    btSphereShape sphere(radius);
+    world_->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                            btTransform(btQuaternion::getIdentity(), to), cb, 0.0f);
+    if (!cb.hasHit()) return false;
+    if (hit) {
+        btVector3 n = cb.m_hitNormalWorld;
+        if (n.dot(ToBt(dir)) > 0.0f) n = -n;
+        hit->collider = ColliderOf(cb.m_hitCollisionObject);
+        hit->point = FromBt(cb.m_hitPointWorld);
+        hit->normal = FromBt(n.normalized());
+        hit->distance = cb.m_closestHitFraction * length;
+    }
+    return true;
+}
+
+int PhysicsWorld::OverlapSphere(Vector3 center, float radius, Collider** buffer, int capacity, uint32_t mask) {
+    if (!center.IsFinite() || !std::isfinite(radius)) {
+        Log::Debug("Physics.OverlapSphere: non-finite centre or radius; nothing found");
+        return 0;
+    }
+    if (!buffer || capacity <= 0 || radius < 0.0f) return 0;
+    SyncFresh();
+    int count = 0;
+    const Vector3 r(radius, radius, radius);
+    ForEachInBox(center - r, center + r, [&](const btCollisionObject& object) {
+        Collider* c = ColliderOf(&object);
+        if (!Masked(mask, *c) || !SphereTouches(center, radius, object)) return true;
+        buffer[count++] = c;
+        return count < capacity;
+    });
+    return count;
+}
+
+// ---- the character mover's sweeps ----
+
+namespace {
+bool BelongsTo(const Collider& c, const Transform& owner) {
+    return &c.transform() == &owner || c.transform().IsChildOf(owner);
+}
+}  // namespace
+
+bool PhysicsWorld::SweepSolid(const btConvexShape& shape, Vector3 from, Vector3 to, const CharacterController& mover,
+                              float& fraction, Vector3& normal, Vector3& point) {
+    struct Callback : btCollisionWorld::ClosestConvexResultCallback {
+        const Transform* owner;
+        btVector3 dir;
+        Callback(const btVector3& f, const btVector3& t, const Transform* o)
+            : ClosestConvexResultCallback(f, t), owner(o), dir((t - f).normalized()) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            if (!(GroupOf(proxy) & (kGroupSolid | kGroupProxy))) return false;
+            return !BelongsTo(*ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), *owner);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            const btVector3 n = normalInWorldSpace
+                                    ? r.m_hitNormalLocal
+                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            // A surface we are leaving or sliding along does not stop us.
+            if (n.dot(dir) >= -1e-4f) return m_closestHitFraction;
+            return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+        }
+    };
+    const btVector3 f = ToBt(from), t = ToBt(to);
+    Callback cb(f, t, &mover.transform());
+    world_->convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), f), btTransform(btQuaternion::getIdentity(), t),
+                            cb, 0.0f);
+    if (!cb.hasHit()) return false;
+    fraction = cb.m_closestHitFraction;
+    normal = FromBt(cb.m_hitNormalWorld.normalized());
+    point = FromBt(cb.m_hitPointWorld);
+    return true;
+}
+
+Vector3 PhysicsWorld::Depenetrate(const CharacterController& mover, Vector3 center) {
+    btCollisionObject* self = mover.object_.get();
+    const btCollisionShape* shape = mover.shape_.get();
+    Vector3 moved;
+    for (int iteration = 0; iteration < 4; ++iteration) {
+        self->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center + moved)));
+        btVector3 lo, hi;
+        shape->getAabb(self->getWorldTransform(), lo, hi);
+        PenetrationCallback deepest;
+        deepest.self = self;
+        deepest.deepest = -1e-4f;
+        ForEachInBox(FromBt(lo), FromBt(hi), [&](const btCollisionObject& object) {
+            if (!(GroupOf(object.getBroadphaseHandle()) & (kGroupSolid | kGroupProxy))) return true;
+            if (BelongsTo(*ColliderOf(&object), mover.transform())) return true;
+            world_->contactPairTest(self, const_cast<btCollisionObject*>(&object), deepest);
+            return true;
+        });
+        if (deepest.deepest >= -1e-4f) break;
+        moved += FromBt(deepest.push) * (-deepest.deepest + 1e-4f);
+    }
+    return moved;
+}
+
+}  // namespace platform

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/EngineService.h"
+#include "platform/math/Vector3.h"
+#include "platform/physics/RaycastHit.h"
+
+class btCollisionObject;
+class btCollisionWorld;
+class btConvexShape;
+class btDbvtBroadphase;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btSequentialImpulseConstraintSolver;
+class btSphereShape;
+struct btDbvtNode;
+class btCollisionShape;
+
+namespace platform {
+
+class Collider;
+class Engine;
+class Rigidbody;
+class CharacterController;
+
+// The engine's physics world, one per engine, on Bullet. Each physics step it pushes moved
+// static and kinematic colliders to Bullet, steps the dynamic bodies, pulls their poses back
+// into their transforms and then sends OnTriggerEnter for trigger pairs that began to
+// overlap. The queries of the Physics class run here.
+class PhysicsWorld final : public EngineService {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    // The world of an engine, made on first use.
+    static PhysicsWorld& Of(Engine& engine);
+    // The world of the current engine, or null when there is no engine.
+    static PhysicsWorld* Current();
+
+    Vector3 gravity{0.0f, -9.81f, 0.0f};
+    // A step longer than this is cut into equal substeps no longer than it.
+    float maxSubstep = 1.0f / 60.0f;
+
+    void OnPhysics(float deltaTime) override;
+    void SyncTransforms();
+
+    bool Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, uint32_t mask);
+    int RaycastAll(Vector3 origin, Vector3 direction, RaycastHit* buffer, int capacity, float maxDistance,
+                   uint32_t mask);
+    bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit* hit, float maxDistance,
+                    uint32_t mask);
+    int OverlapSphere(Vector3 center, float radius, Collider** buffer, int capacity, uint32_t mask);
+
+    int colliderCount() const { return static_cast<int>(colliders_.size()); }
+    int rigidbodyCount() const { return static_cast<int>(bodies_.size()); }
+    // The Bullet world underneath, for measurements against raw Bullet.
+    btCollisionWorld& bulletWorld();
+
+    // Registration, called by the components themselves.
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    void Register(Rigidbody& body);
+    void Unregister(Rigidbody& body);
+
+private:
+    friend class CharacterController;
+    friend class Rigidbody;
+    struct TriggerPair {
+        uint32_t serialA, serialB;  // serialA < serialB
+        Collider* a;
+        Collider* b;
+    };
+    class Dispatcher;
+    class PairFilter;
+
+    static bool SameOwner(const btCollisionObject& a, const btCollisionObject& b);
+    void SyncFresh();
+    // Calls visit(object) for every collider object whose broadphase box meets [min, max];
+    // visit returns false to stop the walk.
+    template <class Visit>
+    void ForEachInBox(Vector3 min, Vector3 max, Visit&& visit);
+
+    // Brings one collider's Bullet object in line with its component and transform.
+    void SyncCollider(Collider& c);
+    void SyncBody(Rigidbody& rb);
+    void AddToBullet(Collider& c);
+    void RemoveFromBullet(Collider& c);
+    void AddToBullet(Rigidbody& rb);
+    void RemoveFromBullet(Rigidbody& rb);
+    void RebuildBodyShape(Rigidbody& rb);
+    void ResolveAttachment(Collider& c);
+    void DetectTriggers();
+    void SendTriggerEvents();
+    void StepBodies(float deltaTime);
+    void PullBodies();
+    // Narrow test of two collider objects whose boxes overlap: do they touch or overlap?
+    bool Touching(const btCollisionObject& a, const btCollisionObject& b);
+    // Sphere against one collider object, exact for spheres, boxes and capsules.
+    bool SphereTouches(Vector3 center, float radius, const btCollisionObject& object);
+    // Sweeps for the character mover: the closest solid hit of shape from one point to another.
+    bool SweepSolid(const btConvexShape& shape, Vector3 from, Vector3 to, const CharacterController& mover,
+                    float& fraction, Vector3& normal, Vector3& point);
+    // Pushes the mover's capsule out of solids it overlaps; returns the correction.
+    Vector3 Depenetrate(const CharacterController& mover, Vector3 center);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<Dispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<PairFilter> pairFilter_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btSphereShape> querySphere_;
+    std::unique_ptr<btCollisionObject> queryObject_;
+
+    std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<TriggerPair> pairs_;       // overlapping after the last step
+    std::vector<TriggerPair> newPairs_;    // scratch for this step
+    std::vector<TriggerPair> entered_;     // pairs that began this step
+    std::vector<const btDbvtNode*> nodeStack_;  // broadphase walk
+    std::vector<Collider*> fresh_;         // registered since the last sync
+    std::unique_ptr<btCollisionShape> emptyShape_;
+    uint32_t nextSerial_ = 1;
+    int dynamicBodies_ = 0;
+    bool sendingEvents_ = false;
+};
+
+}  // namespace platform
