@@ -9,31 +9,33 @@ void CloneQueue::Reserve(size_t capacity) {
 }
 
 void CloneQueue::Relayout(size_t capacity) {
-    std::vector<platform::Ref<platform::GameObject>> grown(capacity);
+    std::vector<Entry> grown(capacity);
     for (size_t i = 0; i < count_; ++i) grown[i] = std::move(slots_[(head_ + i) % slots_.size()]);
     slots_ = std::move(grown);
     head_ = 0;
 }
 
-void CloneQueue::Enqueue(platform::GameObject* object) {
+void CloneQueue::Enqueue(platform::GameObject* object, platform::Component* owner, IPooledObject* pooled) {
     if (count_ == slots_.size()) Relayout(slots_.empty() ? 4 : slots_.size() * 2);
-    slots_[(head_ + count_) % slots_.size()] = object;
+    Entry& slot = slots_[(head_ + count_) % slots_.size()];
+    slot.object = object;
+    slot.owner = owner;
+    slot.pooled = owner ? pooled : nullptr;
     ++count_;
 }
 
-platform::GameObject* CloneQueue::Dequeue() {
-    if (count_ == 0) return nullptr;
-    platform::Ref<platform::GameObject>& slot = slots_[head_];
-    platform::GameObject* object = slot.get();
-    slot = nullptr;
+bool CloneQueue::Dequeue(Entry& out) {
+    if (count_ == 0) return false;
+    out = std::move(slots_[head_]);
+    slots_[head_] = Entry{};
     head_ = (head_ + 1) % slots_.size();
     --count_;
-    return object;
+    return true;
 }
 
 platform::GameObject* CloneQueue::At(size_t i) const {
     if (i >= count_) return nullptr;
-    return slots_[(head_ + i) % slots_.size()].get();
+    return slots_[(head_ + i) % slots_.size()].object.get();
 }
 
 }  // namespace MyPooler

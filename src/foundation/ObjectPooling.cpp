@@ -14,6 +14,20 @@ namespace MyPooler {
 platform::Ref<ObjectPooling> ObjectPooling::_instance;
 
 namespace {
+// The clone's pooled behaviour (the first component that has one) and its component, or null.
+platform::Component* FindPooled(const platform::GameObject& clone, IPooledObject*& pooled) {
+    const platform::Component* const transform = &clone.transform();
+    for (const auto& component : clone.components()) {
+        if (component.get() == transform) continue;
+        if (auto* p = dynamic_cast<IPooledObject*>(component.get())) {
+            pooled = p;
+            return component.get();
+        }
+    }
+    pooled = nullptr;
+    return nullptr;
+}
+
 // Room for one more without reallocating on every growth of a pool that grows often.
 template <class Vector>
 void MakeRoomForOneMore(Vector& v) {
@@ -76,7 +90,9 @@ void ObjectPooling::CreatePools() {
         for (size_t i = 0; i < amount; ++i) {
             platform::GameObject* clone = platform::Instantiate(*pool.templateObject);
             clone->SetActive(false);
-            queue.Enqueue(clone);
+            IPooledObject* pooled = nullptr;
+            platform::Component* owner = FindPooled(*clone, pooled);
+            queue.Enqueue(clone, owner, pooled);
             clone->transform().SetParent(&container->transform(), true);
         }
         poolDictionary.emplace(pool.tag, std::move(queue));
@@ -101,8 +117,10 @@ platform::GameObject* ObjectPooling::GetFromPool(std::string_view tag, platform:
     CloneQueue& queue = queueIt->second;
 
     // A clone destroyed behind the pool's back is dropped rather than handed out.
-    platform::GameObject* clone = nullptr;
-    while (!clone && !queue.empty()) clone = queue.Dequeue();
+    CloneQueue::Entry idle;
+    while (queue.Dequeue(idle) && !idle.object) {
+    }
+    platform::GameObject* clone = idle.object.get();
 
     if (!clone) {
         const Pool* pool = FindPool(tag);
@@ -122,20 +140,34 @@ platform::GameObject* ObjectPooling::GetFromPool(std::string_view tag, platform:
 
     auto activeIt = activeObjects.find(tag);
     if (activeIt == activeObjects.end()) activeIt = activeObjects.try_emplace(std::string(tag)).first;
-    HandOut(*clone, position, rotation, activeIt->second);
+    IPooledObject* pooled = idle.pooled;
+    platform::Component* owner = idle.owner.get();
+    if (!owner) owner = FindPooled(*clone, pooled);
+    HandOut(*clone, owner, pooled, position, rotation, activeIt->second);
     return clone;
 }
 
-void ObjectPooling::HandOut(platform::GameObject& clone, platform::Vector3 position,
-                            platform::Quaternion rotation, std::vector<platform::Ref<platform::GameObject>>& active) {
+void ObjectPooling::HandOut(platform::GameObject& clone, platform::Component* owner, IPooledObject* pooled,
+                            platform::Vector3 position, platform::Quaternion rotation,
+                            std::vector<platform::Ref<platform::GameObject>>& active) {
     clone.SetActive(true);
     clone.transform().SetPosition(position);
     clone.transform().SetRotation(rotation);
-    if (IPooledObject* pooled = clone.GetComponent<IPooledObject>()) {
+    if (owner) {
         pooled->OnRequestedFromPool();
-        onResetPools.push_back({dynamic_cast<platform::Component*>(pooled), pooled, &IPooledObject::DiscardToPool});
+        onResetPools.push_back({owner, pooled, &IPooledObject::DiscardToPool});
     }
     active.push_back(&clone);
+}
+
+int ObjectPooling::FindCallbackOf(const platform::GameObject& object) const {
+    // Like removing a handler from a multicast list: the latest matching entry is the one.
+    for (size_t i = onResetPools.size(); i-- > 0;) {
+        const ResetCallback& entry = onResetPools[i];
+        if (entry.owner && &entry.owner->gameObject() == &object && entry.method == &IPooledObject::DiscardToPool)
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 platform::GameObject* ObjectPooling::IncrementPool(const Pool& pool) {
@@ -173,20 +205,19 @@ void ObjectPooling::ReturnToPool(std::string_view tag, platform::GameObject* obj
         const auto listed = std::find(active.begin(), active.end(), objectToReturn);
         if (listed != active.end()) active.erase(listed);
     }
-    queueIt->second.Enqueue(objectToReturn);
+    // The clone's callback names its pooled behaviour: keep that with it for its next hand-out.
+    const int known = FindCallbackOf(*objectToReturn);
+    if (known >= 0) {
+        const ResetCallback& entry = onResetPools[static_cast<size_t>(known)];
+        queueIt->second.Enqueue(objectToReturn, entry.owner.get(), entry.target);
+    } else {
+        queueIt->second.Enqueue(objectToReturn);
+    }
     objectToReturn->SetActive(false);
 
     if (!onResetPools.empty()) {
-        if (IPooledObject* pooled = objectToReturn->GetComponent<IPooledObject>()) {
-            // Like removing a handler from a multicast list: the latest matching entry goes.
-            for (size_t i = onResetPools.size(); i-- > 0;) {
-                const ResetCallback& entry = onResetPools[i];
-                if (entry.owner && entry.target == pooled && entry.method == &IPooledObject::DiscardToPool) {
-                    onResetPools.erase(onResetPools.begin() + static_cast<std::ptrdiff_t>(i));
-                    break;
-                }
-            }
-        }
+        const int entry = FindCallbackOf(*objectToReturn);  // found again: OnDisable may have run code
+        if (entry >= 0) onResetPools.erase(onResetPools.begin() + entry);
     }
 }
 

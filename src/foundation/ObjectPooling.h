@@ -70,8 +70,11 @@ private:
     // A development message; the parts are joined only when someone will read them.
     void Say(std::string_view a, std::string_view b = {}, std::string_view c = {}) const;
     const Pool* FindPool(std::string_view tag) const;
-    void HandOut(platform::GameObject& clone, platform::Vector3 position, platform::Quaternion rotation,
+    void HandOut(platform::GameObject& clone, platform::Component* owner, IPooledObject* pooled,
+                 platform::Vector3 position, platform::Quaternion rotation,
                  std::vector<platform::Ref<platform::GameObject>>& active);
+    // The index of the object's entry in onResetPools, or -1.
+    int FindCallbackOf(const platform::GameObject& object) const;
 };
 
 }  // namespace MyPooler

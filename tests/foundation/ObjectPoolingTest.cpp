@@ -413,6 +413,16 @@ TEST_F(ObjectPoolingTest, PooledBehaviourWithoutGenericObjectIsNotifiedAndCalled
     EXPECT_FALSE(s->activeSelf());
     EXPECT_TRUE(p->activeSelf());
     EXPECT_EQ(Out(*pooler, "Plain"), 1u);
+
+    // Handed out again, it is told again; so is a clone queued without ever going out.
+    ASSERT_EQ(Get(*pooler, "Spark"), s);
+    EXPECT_EQ(s->GetComponent<Spark>()->requested, 2);
+    pooler->ResetAllPools();
+    pooler->ReturnToPool("Spark", s);  // a second return: nothing checks, it is queued twice
+    ASSERT_EQ(Get(*pooler, "Spark"), s);
+    ASSERT_EQ(Get(*pooler, "Spark"), s);
+    EXPECT_EQ(s->GetComponent<Spark>()->requested, 4);
+    EXPECT_EQ(pooler->onResetPools.size(), 2u);
 }
 
 }  // namespace
