@@ -40,6 +40,7 @@ UISystem& UISystem::Of(Engine& engine) {
     // what the input gathered in the same frame.
     InputService& input = InputService::Of(engine);
     UISystem* ui = engine.AddService(std::make_unique<UISystem>());
+    ui->engine_ = &engine;
     input.SetTouchOverUI([ui](const Touch& touch) { return ui->ClaimsTouch(touch); });
     return *ui;
 }
@@ -47,8 +48,7 @@ UISystem& UISystem::Of(Engine& engine) {
 // ---- input ----
 
 void UISystem::OnInput() {
-    const Engine* engine = Engine::Current();
-    InputService* input = engine ? engine->GetService<InputService>() : nullptr;
+    InputService* input = engine_ ? engine_->GetService<InputService>() : nullptr;
     if (!input) return;
 
     for (int i = 0; i < input->touchCount(); ++i) {
@@ -160,8 +160,7 @@ void UISystem::RefreshLayout() {
     });
     for (Canvas* canvas : rootScratch_) LayOut(*canvas);
 
-    const Engine* engine = Engine::Current();
-    snapshotFrame_ = engine ? engine->time().frameCount : 0;
+    snapshotFrame_ = engine_ ? engine_->time().frameCount : 0;
     layoutDirty_ = false;
 }
 
@@ -192,8 +191,7 @@ void UISystem::LayOut(Canvas& canvas) {
 }
 
 void UISystem::EnsureSnapshot() {
-    const Engine* engine = Engine::Current();
-    const uint64_t frame = engine ? engine->time().frameCount : 0;
+    const uint64_t frame = engine_ ? engine_->time().frameCount : 0;
     if (layoutDirty_ || nodesDirty_ || frame != snapshotFrame_) RefreshLayout();
 }
 

@@ -118,6 +118,7 @@ private:
     const Pointer* FindPointer(int pointerId) const;
     void Release(int pointerId, Vector2 position, bool cancelled);
 
+    Engine* engine_ = nullptr;   // the engine whose frames the snapshot follows
     std::vector<Canvas*> canvases_;
     std::vector<RectTransform*> rects_;
     std::vector<Graphic*> graphics_;
