@@ -140,8 +140,10 @@ platform::GameObject* ObjectPooling::GetFromPool(std::string_view tag, platform:
 
     auto activeIt = activeObjects.find(tag);
     if (activeIt == activeObjects.end()) activeIt = activeObjects.try_emplace(std::string(tag)).first;
+    // A queued clone remembers its pooled behaviour; a grown one, or one queued without having
+    // gone out, is searched once.
     IPooledObject* pooled = idle.pooled;
-    platform::Component* owner = idle.owner.get();
+    platform::Component* owner = clone == idle.object.get() ? idle.owner.get() : nullptr;
     if (!owner) owner = FindPooled(*clone, pooled);
     HandOut(*clone, owner, pooled, position, rotation, activeIt->second);
     return clone;
