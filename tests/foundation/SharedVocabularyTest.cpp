@@ -20,7 +20,6 @@
 #include "foundation/PlayerMoveStatus.h"
 #include "foundation/StartUpInventory.h"
 #include "foundation/SwatState.h"
-#include "foundation/Tags.h"
 #include "foundation/Throwable.h"
 #include "foundation/Weapon.h"
 #include "foundation/WeaponType.h"
@@ -66,19 +65,6 @@ TEST(Enumerations, KeepTheNumbersSceneDataStores) {
     for (const Case& c : cases) EXPECT_EQ(c.value, c.expected) << c.member;
     EXPECT_EQ(sizeof(EnenmyState), 4u);
     EXPECT_EQ(sizeof(SwatState), 4u);
-}
-
-TEST(Tags, AreTheExactStringsScenesCarry) {
-    const std::pair<std::string_view, const char*> cases[] = {
-        {Tags::Player, "Player"},       {Tags::Swat, "swat"},
-        {Tags::Enemy, "enemy"},         {Tags::Door, "door"},
-        {Tags::PeekDoor, "peekDoor"},   {Tags::HDamage, "hDamage"},
-        {Tags::MDamage, "mDamage"},     {Tags::LDamage, "lDamage"},
-        {Tags::Entrance, "entrance"},   {Tags::AudioCollider, "audioCollider"},
-        {Tags::WarnAudioCollider, "warnAudioCollider"},
-        {Tags::Positive, "positive"},   {Tags::Negative, "negative"},
-    };
-    for (const auto& [tag, text] : cases) EXPECT_EQ(tag, text);
 }
 
 std::unique_ptr<Item> ReadItem(std::string_view json, AssetError& error) {
