@@ -106,6 +106,13 @@ TEST(UILayout, CanvasScalesWithTheScreen) {
         EXPECT_NEAR(rect.height, 50 * s, 1e-3f);
         EXPECT_NEAR(rect.xMax(), c.width - 10 * s, 1e-3f);
         EXPECT_NEAR(rect.y, 10 * s, 1e-3f);
+
+        // Hit tests see the same scaled rect.
+        Image* image = r->gameObject().AddComponent<Image>();
+        Rect snap;
+        ASSERT_TRUE(world.ui().SnapshotRect(*image, snap));
+        EXPECT_EQ(snap, rect);
+        EXPECT_EQ(world.ui().Raycast(rect.center()), image);
     }
 }
 
