@@ -190,10 +190,11 @@ OpenStep Configure(sqlite3* db, bool inMemory, std::string& reason) {
                    nullptr);
     if (rc != SQLITE_OK) return Fail(db, rc, "cannot create the table", reason);
 
-    // A store we can read but not write would swallow every purchase: find out now.
-    rc = RunPragma(db, "BEGIN IMMEDIATE", nullptr);
+    // A store we can read but not write would swallow every purchase: find out now, with a
+    // real synced write of the layout's version number. It also leaves a frame in the log,
+    // without which SQLite asks the file for its size on every read until the first write.
+    rc = RunPragma(db, "PRAGMA user_version = 1", nullptr);
     if (rc != SQLITE_OK) return Fail(db, rc, "the store cannot be written", reason);
-    RunPragma(db, "ROLLBACK", nullptr);
     return OpenStep::Ok;
 }
 
