@@ -1,0 +1,48 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/EngineService.h"
+
+namespace platform {
+
+class Camera;
+class Engine;
+class Light;
+class PostProcessVolume;
+class Renderer;
+
+// Everything a drawing pass needs to find: the active, enabled cameras, renderers, lights and
+// post-processing volumes, each list in the order its members became enabled. Components
+// join in OnEnable and leave in OnDisable; nothing here allocates once the lists have grown.
+class RenderRegistry final : public EngineService {
+public:
+    RenderRegistry();
+
+    static RenderRegistry& Of(Engine& engine);
+
+    void Register(Camera& camera);
+    void Unregister(Camera& camera);
+    void Register(Renderer& renderer);
+    void Unregister(Renderer& renderer);
+    void Register(Light& light);
+    void Unregister(Light& light);
+    void Register(PostProcessVolume& volume);
+    void Unregister(PostProcessVolume& volume);
+
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    const std::vector<Renderer*>& renderers() const { return renderers_; }
+    const std::vector<Light*>& lights() const { return lights_; }
+    const std::vector<PostProcessVolume*>& volumes() const { return volumes_; }
+
+    // The first camera tagged "MainCamera"; null when there is none.
+    Camera* mainCamera() const;
+
+private:
+    std::vector<Camera*> cameras_;
+    std::vector<Renderer*> renderers_;
+    std::vector<Light*> lights_;
+    std::vector<PostProcessVolume*> volumes_;
+};
+
+}  // namespace platform

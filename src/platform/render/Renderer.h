@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/render/Bounds.h"
+#include "platform/render/Material.h"
+
+namespace platform {
+
+class Mesh;
+
+// Something drawn with a material. Active, enabled renderers are listed by the RenderRegistry,
+// which the drawing pass walks.
+//
+// sharedMaterial is what is drawn and may be shared with other renderers. material() gives
+// this renderer a copy of its own the first time it is asked for (named "<name> (Instance)"),
+// so a colour change through it touches only this renderer; assigning sharedMaterial again
+// drops that copy.
+class Renderer : public Component {
+public:
+    MaterialPtr sharedMaterial;
+
+    Material& material();
+    // The mesh drawn: the filter's for a MeshRenderer, the renderer's own for a skinned one.
+    virtual const Mesh* drawnMesh() const = 0;
+    // The mesh's bounds carried into world space (a zero box at the position without a mesh).
+    Bounds bounds() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    MaterialPtr instance_;
+};
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
+
+namespace platform {
+
+// Darkened screen edges (the player's bleeding drives the intensity).
+struct VignetteSettings {
+    bool enabled = true;
+    float intensity = 0.0f;  // 0: no effect, 1: edges fully coloured
+    float smoothness = 0.2f;
+    Color color = Color::black();
+    Vector2 center{0.5f, 0.5f};  // viewport point
+};
+
+}  // namespace platform
