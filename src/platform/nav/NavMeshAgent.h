@@ -58,7 +58,8 @@ public:
     // Length of what is left of the path, along its corners and links; 0 with no path.
     float remainingDistance() const { return remainingDistance_; }
     const Vector3& velocity() const { return velocity_; }
-    bool isOnOffMeshLink() const { return crossing_; }
+    // True from the moment the agent steps onto a link's start until it steps off its end.
+    bool isOnOffMeshLink() const { return crossing_ && crossReachedStart_; }
     bool isOnNavMesh() const { return crowdIndex_ >= 0 && onMesh_; }
     NavPathStatus pathStatus() const { return pathStatus_; }
     // The end of the planned path: the destination, or the closest point to it on the mesh.
@@ -99,7 +100,8 @@ private:
     bool snapped_ = false;         // stepped onto the end of the path and not pushed since
     bool halted_ = false;          // what the crowd was last told
 
-    // Crossing a link: from where the agent began it to the link start, then over the link.
+    // Crossing a link: the agent is taken off the crowd a little before the link's start (so it
+    // does not brake there), walks to the start, then over the link.
     bool crossing_ = false;
     Vector3 crossFrom_;
     Vector3 crossStart_;

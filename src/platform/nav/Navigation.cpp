@@ -28,6 +28,8 @@ constexpr int kCrowdCorridorPolys = 256;
 // An agent starts over a link this many radii from its start, as Detour's own crowd does,
 // so it does not brake in front of every doorway.
 constexpr float kLinkTriggerRadii = 2.25f;
+// Within this many radii of the end of its path an agent walks straight in.
+constexpr float kFinalApproachRadii = 2.0f;
 // Pushed further than this past its stopping distance, an agent that had arrived walks back.
 constexpr float kResumeMargin = 0.25f;
 // Below this speed an agent keeps the facing it has.
@@ -235,12 +237,18 @@ bool Navigation::SamplePosition(Vector3 position, float maxDistance, Vector3& hi
 // ---- the crowd ----
 
 void Navigation::FillParameters(const NavMeshAgent& agent, bool halted, dtCrowdAgentParams& p) const {
+    // On the last metre or so the crowd's avoidance would keep the agent a radius away from
+    // the mesh edge, so an end of path beside a wall could never be reached.
+    const bool finalApproach = agent.hasPath_ && agent.segment_ >= static_cast<int>(agent.links_.size()) &&
+                               agent.remainingDistance_ < agent.radius * kFinalApproachRadii;
     p = dtCrowdAgentParams{};
     p.radius = std::max(agent.radius, 0.01f);
     p.height = std::max(agent.height, 0.01f);
     p.maxAcceleration = std::max(agent.acceleration, 0.0f);
     p.maxSpeed = halted ? 0.0f : std::max(agent.speed, 0.0f);
-    p.collisionQueryRange = p.radius * 12.0f;
+    // Without avoidance an agent takes no notice of the others at all (the squad switches it
+    // off to squeeze into stack-up points); the others still steer around it and give way.
+    p.collisionQueryRange = agent.obstacleAvoidance == ObstacleAvoidance::None ? 1e-3f : p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 2.0f;
     p.obstacleAvoidanceType = kHighQualityAvoidance;
@@ -249,7 +257,7 @@ void Navigation::FillParameters(const NavMeshAgent& agent, bool halted, dtCrowdA
     // A halted agent is only ever pushed aside by the others; it never steers.
     if (!halted) {
         p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-        if (agent.obstacleAvoidance == ObstacleAvoidance::High)
+        if (agent.obstacleAvoidance == ObstacleAvoidance::High && !finalApproach)
             p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     }
 }
@@ -473,7 +481,8 @@ void Navigation::UpdateParameters(NavMeshAgent& agent) {
     FillParameters(agent, halted, want);
     const dtCrowdAgentParams& have = ag->params;
     if (want.radius != have.radius || want.height != have.height || want.maxAcceleration != have.maxAcceleration ||
-        want.maxSpeed != have.maxSpeed || want.updateFlags != have.updateFlags)
+        want.maxSpeed != have.maxSpeed || want.updateFlags != have.updateFlags ||
+        want.collisionQueryRange != have.collisionQueryRange)
         crowd_->updateAgentParameters(agent.crowdIndex_, &want);
     agent.halted_ = halted;
     if (halted && !agent.crossing_) {

@@ -290,7 +290,7 @@ TEST_F(NavigationTest, CrossingTheDoorwayIsOnOffMeshLinkForTheCrossingOnly) {
         if (on && !was) ++runs;
         if (on) {
             ++crossingFrames;
-            EXPECT_GT(p.x, 9.3f - 1.0f);
+            EXPECT_GE(p.x, 9.3f - 1e-4f);
             EXPECT_LE(p.x, 10.7f + 1e-4f);
             EXPECT_GT(a->velocity().magnitude() + (a->isStopped ? 1.0f : 0.0f), 0.5f);
             // Halfway over, the agent stops (as a suspect does to open the door) and goes on.
@@ -336,20 +336,67 @@ TEST_F(NavigationTest, ResetPathOnTheLinkPutsTheAgentBackOnTheFloor) {
 }
 
 TEST_F(NavigationTest, TwoAgentsSentThroughEachOtherDoNotOverlap) {
-    NavMeshAgent* a = Agent({12.0f, 0.0f, 5.0f}, "a");
-    NavMeshAgent* b = Agent({18.0f, 0.0f, 5.0f}, "b");
-    a->SetDestination({18.0f, 0.0f, 5.0f});
-    b->SetDestination({12.0f, 0.0f, 5.0f});
-    float closest = 100.0f;
-    for (int frame = 0; frame < 900 && !(Arrived(*a) && Arrived(*b)); ++frame) {
+    struct Case {
+        const char* what;
+        Vector3 a, b;
+    };
+    const Case cases[] = {
+        {"head on", {12.0f, 0.0f, 5.0f}, {18.0f, 0.0f, 5.0f}},
+        {"crossing diagonals", {12.0f, 0.0f, 2.0f}, {18.0f, 0.0f, 8.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NavMeshAgent* a = Agent(c.a, "a");
+        NavMeshAgent* b = Agent(c.b, "b");
+        a->SetDestination(c.b);
+        b->SetDestination(c.a);
+        float closest = 100.0f;
+        for (int frame = 0; frame < 900 && !(Arrived(*a) && Arrived(*b)); ++frame) {
+            Step();
+            closest = std::min(closest, FlatDistance(a->transform().position(), b->transform().position()));
+        }
+        EXPECT_TRUE(Arrived(*a));
+        EXPECT_TRUE(Arrived(*b));
+        EXPECT_GE(closest, a->radius + b->radius);
+        EXPECT_EQ(FlatDistance(a->transform().position(), c.b), 0.0f);
+        EXPECT_EQ(FlatDistance(b->transform().position(), c.a), 0.0f);
+        Destroy(&a->gameObject());
+        Destroy(&b->gameObject());
         Step();
-        closest = std::min(closest, FlatDistance(a->transform().position(), b->transform().position()));
     }
-    EXPECT_TRUE(Arrived(*a));
-    EXPECT_TRUE(Arrived(*b));
-    EXPECT_GE(closest, (a->radius + b->radius) * 0.95f);
-    EXPECT_LT(FlatDistance(a->transform().position(), {18.0f, 0.0f, 5.0f}), 0.5f);
-    EXPECT_LT(FlatDistance(b->transform().position(), {12.0f, 0.0f, 5.0f}), 0.5f);
+}
+
+TEST_F(NavigationTest, WithoutAvoidanceAnAgentIgnoresTheOthersWhoStillGiveWay) {
+    // Both without avoidance: they walk through each other (officers squeezing into stack-up
+    // points must not block each other). One with: it steers round the one that ignores it.
+    struct Case {
+        ObstacleAvoidance b;
+        bool overlap;
+    };
+    for (const Case c : {Case{ObstacleAvoidance::None, true}, Case{ObstacleAvoidance::High, false}}) {
+        SCOPED_TRACE(c.overlap);
+        NavMeshAgent* a = Agent({12.0f, 0.0f, 5.0f}, "a");
+        NavMeshAgent* b = Agent({18.0f, 0.0f, 5.0f}, "b");
+        a->obstacleAvoidance = ObstacleAvoidance::None;
+        b->obstacleAvoidance = c.b;
+        a->SetDestination({18.0f, 0.0f, 5.0f});
+        b->SetDestination({12.0f, 0.0f, 5.0f});
+        float closest = 100.0f;
+        for (int frame = 0; frame < 900 && !(Arrived(*a) && Arrived(*b)); ++frame) {
+            Step();
+            closest = std::min(closest, FlatDistance(a->transform().position(), b->transform().position()));
+        }
+        EXPECT_TRUE(Arrived(*a));
+        EXPECT_TRUE(Arrived(*b));
+        if (c.overlap) {
+            EXPECT_LT(closest, 0.2f);
+        } else {
+            EXPECT_GE(closest, (a->radius + b->radius) * 0.9f);
+        }
+        Destroy(&a->gameObject());
+        Destroy(&b->gameObject());
+        Step();
+    }
 }
 
 TEST_F(NavigationTest, DestinationsOffTheMeshOrUnreachableEndAsCloseAsTheMeshAllows) {
@@ -370,7 +417,10 @@ TEST_F(NavigationTest, DestinationsOffTheMeshOrUnreachableEndAsCloseAsTheMeshAll
         SCOPED_TRACE(c.what);
         NavMeshAgent* a = Agent({3.0f, 0.0f, 2.0f});
         ASSERT_TRUE(a->SetDestination(c.destination));
-        ASSERT_GT(WalkUntilArrived(*a, c.destination), 0);
+        ASSERT_GT(WalkUntilArrived(*a, c.destination), 0)
+            << a->transform().position().x << "," << a->transform().position().z << " end "
+            << a->pathEndPosition().x << "," << a->pathEndPosition().z << " left " << a->remainingDistance()
+            << " v " << a->velocity().magnitude();
         EXPECT_EQ(a->pathStatus(), c.status);
         const Vector3 p = a->transform().position();
         EXPECT_EQ(p.x, a->pathEndPosition().x);
@@ -395,7 +445,7 @@ TEST_F(NavigationTest, AChangedSpeedTakesEffect) {
     const float slow = a->velocity().magnitude();
     EXPECT_NEAR(slow, 1.5f, 0.05f);
     a->speed = 4.0f;
-    Step(60);
+    Step(30);
     EXPECT_NEAR(a->velocity().magnitude(), 4.0f, 0.1f);
     // It faces where it goes.
     EXPECT_GT(Vector3::Dot(a->transform().forward(), Vector3::right()), 0.99f);
