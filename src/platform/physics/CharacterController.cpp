@@ -48,6 +48,16 @@ bool CharacterController::Walkable(Vector3 normal) const {
     return normal.y >= std::cos(limit * 3.14159265f / 180.0f) - 1e-4f;
 }
 
+bool CharacterController::WalkableAt(PhysicsWorld& world, Vector3 n, Vector3 point, float edgeTop) const {
+    if (Walkable(n)) return true;
+    if (n.y <= kFloorNormalY || point.y > edgeTop) return false;
+    // Look just past the contact, away from the capsule's axis: at an edge that is the face on
+    // top (a step to stand on); on a slope it is the slope itself.
+    const Vector3 away = Vector3(-n.x, 0.0f, -n.z).normalized() * 0.01f;
+    Vector3 surface;
+    return world.SurfaceBelow(point + away, 0.05f, *this, surface) && Walkable(surface);
+}
+
 uint32_t CharacterController::Classify(Vector3 normal) const {
     if (normal.y > kFloorNormalY) return kCollisionBelow;
     if (normal.y < -kFloorNormalY) return kCollisionAbove;
@@ -55,19 +65,20 @@ uint32_t CharacterController::Classify(Vector3 normal) const {
 }
 
 Vector3 CharacterController::SweepStraight(PhysicsWorld& world, Vector3 position, Vector3 dir, float distance,
-                                           bool& hit, Vector3& normal, float& travel) const {
+                                           bool& hit, Vector3& normal, float& travel, Vector3* contact) const {
     const float gap = Gap();
     const float reach = distance + gap;
     float fraction = 1.0f;
     Vector3 point;
     hit = world.SweepSolid(*static_cast<const btConvexShape*>(shape_.get()), position, position + dir * reach, *this,
                            fraction, normal, point);
+    if (contact) *contact = point;
     travel = hit ? std::clamp(fraction * reach - gap, 0.0f, distance) : distance;
     return position + dir * travel;
 }
 
 CharacterController::SlideResult CharacterController::Slide(PhysicsWorld& world, Vector3 position, Vector3 motion,
-                                                            bool sideways) const {
+                                                            bool sideways, float edgeTop) const {
     SlideResult r;
     r.position = position;
     Vector3 remaining = motion;
@@ -78,10 +89,13 @@ CharacterController::SlideResult CharacterController::Slide(PhysicsWorld& world,
         bool hit = false;
         Vector3 n;
         float travel = 0.0f;
-        r.position = SweepStraight(world, r.position, dir, dist, hit, n, travel);
+        Vector3 point;
+        r.position = SweepStraight(world, r.position, dir, dist, hit, n, travel, &point);
         if (!hit) break;
         r.flags |= Classify(n);
-        const bool walkable = Walkable(n);
+        // Sideways only the contact itself counts, so an edge too high to step onto stays a
+        // wall; landing, the face under an edge decides.
+        const bool walkable = sideways ? Walkable(n) : WalkableAt(world, n, point, edgeTop);
         if (walkable)
             r.hitWalkable = true;
         else
@@ -110,6 +124,9 @@ CharacterController::SlideResult CharacterController::Slide(PhysicsWorld& world,
 CharacterController::Attempt CharacterController::Walk(PhysicsWorld& world, Vector3 p, Vector3 horizontal,
                                                        float vertical, bool step) const {
     Attempt a;
+    const auto* capsule = static_cast<const CapsuleShape*>(shape_.get());
+    const float feet = p.y - capsule->getHalfHeight() - capsule->getRadius();
+    const float edgeTop = feet + std::max(stepOffset, 0.0f) + Gap();
     const float up = std::max(vertical, 0.0f) + (step ? stepOffset : 0.0f);
     float raised = 0.0f;
     if (up > 0.0f) {
@@ -122,13 +139,13 @@ CharacterController::Attempt CharacterController::Walk(PhysicsWorld& world, Vect
     }
     const float stepRaise = std::max(0.0f, raised - std::max(vertical, 0.0f));
     if (horizontal.sqrMagnitude() > 1e-12f) {
-        const SlideResult side = Slide(world, p, horizontal, true);
+        const SlideResult side = Slide(world, p, horizontal, true, edgeTop);
         p = side.position;
         a.flags |= side.flags;
     }
     const float down = stepRaise + std::max(-vertical, 0.0f);
     if (down > 1e-6f) {
-        const SlideResult fall = Slide(world, p, Vector3(0.0f, -down, 0.0f), false);
+        const SlideResult fall = Slide(world, p, Vector3(0.0f, -down, 0.0f), false, edgeTop);
         p = fall.position;
         a.flags |= fall.flags;
         a.landedSteep = fall.hitSteep && !fall.hitWalkable;

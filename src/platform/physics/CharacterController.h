@@ -67,11 +67,16 @@ private:
     float Gap() const;
     bool Walkable(Vector3 normal) const;
     // Sweeps from position by motion, sliding along what it meets (up to a few bends).
-    SlideResult Slide(PhysicsWorld& world, Vector3 position, Vector3 motion, bool flattenSteep) const;
+    // Sideways, slopes too steep are walls; falling, edges no higher than edgeTop count as
+    // ground (the capsule may rest its round bottom on a step's edge).
+    SlideResult Slide(PhysicsWorld& world, Vector3 position, Vector3 motion, bool sideways, float edgeTop) const;
     // Sweeps distance along the unit dir and stops a gap short of the first solid; hit tells
     // whether one lies within the distance and the gap beyond it.
     Vector3 SweepStraight(PhysicsWorld& world, Vector3 position, Vector3 dir, float distance, bool& hit,
-                          Vector3& normal, float& travel) const;
+                          Vector3& normal, float& travel, Vector3* point = nullptr) const;
+    // Whether a hit is ground to stand on: judged by the face under the contact, since the
+    // capsule's round bottom meets a step's edge at a slant.
+    bool WalkableAt(PhysicsWorld& world, Vector3 contactNormal, Vector3 contactPoint, float edgeTop) const;
     // Up by the step (or the jump), across with sliding, then down by the step and the fall.
     Attempt Walk(PhysicsWorld& world, Vector3 position, Vector3 horizontal, float vertical, bool step) const;
     uint32_t Classify(Vector3 normal) const;

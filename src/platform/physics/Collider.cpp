@@ -9,6 +9,8 @@
 
 namespace platform {
 
+Collider::Collider() = default;
+
 Collider::~Collider() {
     if (world_) world_->Unregister(*this);
 }

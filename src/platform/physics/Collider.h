@@ -28,6 +28,7 @@ class Collider : public Component {
 public:
     bool isTrigger = false;
 
+    Collider();
     ~Collider() override;
 
     // The Rigidbody this collider belongs to (on its object or a parent), or null.
@@ -74,6 +75,7 @@ private:
     Vector3 syncedPosition_;
     Quaternion syncedRotation_;
     Vector3 syncedScale_{0.0f, 0.0f, 0.0f};
+    const Transform* syncedParent_ = nullptr;  // a new parent may bring a rigid body
 };
 
 }  // namespace platform

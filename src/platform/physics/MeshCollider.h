@@ -18,6 +18,7 @@ class MeshCollider : public Collider {
 public:
     bool convex = false;
 
+    MeshCollider();
     ~MeshCollider() override;
 
     // Replaces the mesh; the world rebuilds the shape at its next sync.

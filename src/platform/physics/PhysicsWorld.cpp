@@ -281,6 +281,7 @@ void PhysicsWorld::Register(Collider& c) {
     c.serial_ = nextSerial_++;
     c.builtTrigger_ = c.isTrigger;
     c.syncedScale_ = Vector3(0.0f, 0.0f, 0.0f);  // forces a shape build
+    c.syncedParent_ = c.transform().parent();
     ResolveAttachment(c);
     SyncCollider(c);
     fresh_.push_back(&c);
@@ -320,6 +321,8 @@ void PhysicsWorld::Register(Rigidbody& rb) {
         rb.body_ = std::make_unique<btRigidBody>(info);
         rb.body_->setUserPointer(&rb);
         rb.body_->setUserIndex(kKindBody);
+        // Each body's gravity is ours to set (useGravity); the world's must not overwrite it.
+        rb.body_->setFlags(rb.body_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     }
     rb.shapeDirty_ = true;
     const Transform& t = rb.transform();
@@ -387,6 +390,10 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     const Quaternion rotation = t.rotation();
     const Vector3 scale = t.lossyScale();
     bool moved = position != c.syncedPosition_ || rotation != c.syncedRotation_;
+    if (t.parent() != c.syncedParent_) {
+        c.syncedParent_ = t.parent();
+        ResolveAttachment(c);
+    }
     if (c.ShapeOutdated() || scale != c.syncedScale_) {
         Rigidbody* rb = c.attached_.get();
         if (!c.RebuildsInPlace()) {
@@ -537,7 +544,6 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
 
 void PhysicsWorld::StepBodies(float deltaTime) {
     if (dynamicBodies_ <= 0) return;
-    world_->setGravity(ToBt(gravity));
     const float limit = maxSubstep > 1e-4f ? maxSubstep : 1.0f / 60.0f;
     const int steps = std::clamp(static_cast<int>(std::ceil(deltaTime / limit - 1e-4f)), 1, 16);
     const float h = deltaTime / static_cast<float>(steps);
@@ -873,6 +879,26 @@ bool PhysicsWorld::SweepSolid(const btConvexShape& shape, Vector3 from, Vector3 
     fraction = cb.m_closestHitFraction;
     normal = FromBt(cb.m_hitNormalWorld.normalized());
     point = FromBt(cb.m_hitPointWorld);
+    return true;
+}
+
+bool PhysicsWorld::SurfaceBelow(Vector3 point, float depth, const CharacterController& mover, Vector3& normal) {
+    struct Callback : btCollisionWorld::ClosestRayResultCallback {
+        const Transform* owner;
+        Callback(const btVector3& f, const btVector3& t, const Transform* o) : ClosestRayResultCallback(f, t), owner(o) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            if (!(GroupOf(proxy) & (kGroupSolid | kGroupProxy))) return false;
+            return !BelongsTo(*ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), *owner);
+        }
+    };
+    const btVector3 from = ToBt(point + Vector3(0.0f, depth, 0.0f));
+    const btVector3 to = ToBt(point - Vector3(0.0f, depth, 0.0f));
+    Callback cb(from, to, &mover.transform());
+    world_->rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    btVector3 n = cb.m_hitNormalWorld;
+    if (n.y() < 0.0f) n = -n;
+    normal = FromBt(n.normalized());
     return true;
 }
 

@@ -103,6 +103,9 @@ private:
     // Sweeps for the character mover: the closest solid hit of shape from one point to another.
     bool SweepSolid(const btConvexShape& shape, Vector3 from, Vector3 to, const CharacterController& mover,
                     float& fraction, Vector3& normal, Vector3& point);
+    // The normal of the solid surface straight below a point (the face a capsule rests on at
+    // an edge, where the contact normal is rounded), within depth.
+    bool SurfaceBelow(Vector3 point, float depth, const CharacterController& mover, Vector3& normal);
     // Pushes the mover's capsule out of solids it overlaps; returns the correction.
     Vector3 Depenetrate(const CharacterController& mover, Vector3 center);
 

@@ -8,6 +8,8 @@
 
 namespace platform {
 
+Rigidbody::Rigidbody() = default;
+
 Rigidbody::~Rigidbody() {
     if (world_) world_->Unregister(*this);
 }

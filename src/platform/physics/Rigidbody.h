@@ -35,6 +35,7 @@ public:
     bool useGravity = true;
     bool isKinematic = false;
 
+    Rigidbody();
     ~Rigidbody() override;
 
     Vector3 velocity() const;

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "PhysicsTestSupport.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/PhysicsWorld.h"
+
+using namespace platform;
+using namespace physics_test;
+
+namespace {
+
+enum class Shape { Box, Sphere, Capsule, TriangleMesh, ConvexMesh };
+
+// One collider of each kind at the origin, 1 m across (the triangle mesh is a cube's surface).
+GameObject* MakeShape(Shape shape, int layer, bool trigger = false) {
+    GameObject* o = GameObject::Create("target");
+    o->layer = layer;
+    Collider* c = nullptr;
+    switch (shape) {
+    case Shape::Box: c = o->AddComponent<BoxCollider>(); break;
+    case Shape::Sphere: c = o->AddComponent<SphereCollider>(); break;
+    case Shape::Capsule: {
+        auto* cap = o->AddComponent<CapsuleCollider>();
+        cap->radius = 0.5f;
+        cap->height = 3.0f;
+        c = cap;
+        break;
+    }
+    case Shape::TriangleMesh:
+    case Shape::ConvexMesh: {
+        auto* mesh = o->AddComponent<MeshCollider>();
+        std::vector<Vector3> v;
+        std::vector<int> t;
+        CubeMesh(v, t, 0.5f);
+        mesh->convex = shape == Shape::ConvexMesh;
+        mesh->SetMesh(v, t);
+        c = mesh;
+        break;
+    }
+    }
+    c->isTrigger = trigger;
+    return o;
+}
+
+struct ShapeCase {
+    Shape shape;
+    const char* name;
+};
+
+class RayAgainstShapes : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(RayAgainstShapes, RaysLinesAndSphereCastsHitTheNearFaceOnTheirMaskOnly) {
+    Engine engine;
+    GameObject* target = MakeShape(GetParam().shape, 9);
+    engine.Step(kDt);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit, 100.0f, LayerMask::Bit(9)));
+    EXPECT_NEAR(hit.distance, 4.5f, 0.02f);
+    EXPECT_NEAR(hit.point.z, -0.5f, 0.02f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 0.02f);
+    EXPECT_EQ(hit.hitObject(), target);
+    EXPECT_EQ(&hit.collider->gameObject(), target);
+
+    EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit, 100.0f, LayerMask::Bit(8))) << "other layer";
+    EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit, 4.4f, LayerMask::Bit(9))) << "too short";
+    EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, -1}, hit)) << "pointing away";
+
+    EXPECT_TRUE(Physics::Linecast({0, 0, -5}, {0, 0, -0.3f}, hit));
+    EXPECT_FALSE(Physics::Linecast({0, 0, -5}, {0, 0, -0.7f}, hit));
+
+    // The sphere touches the face 0.25 m earlier than its centre line would.
+    ASSERT_TRUE(Physics::SphereCast({0, 0, -5}, 0.25f, {0, 0, 1}, hit, 100.0f));
+    EXPECT_NEAR(hit.distance, 4.25f, 0.03f);
+    EXPECT_EQ(hit.hitObject(), target);
+    // Passing beside it: the ray misses, the fat sphere still grazes it.
+    EXPECT_FALSE(Physics::Raycast({0.6f, 0, -5}, {0, 0, 1}, hit));
+    EXPECT_TRUE(Physics::SphereCast({0.6f, 0, -5}, 0.25f, {0, 0, 1}, hit, 100.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RayAgainstShapes,
+                         ::testing::Values(ShapeCase{Shape::Box, "Box"}, ShapeCase{Shape::Sphere, "Sphere"},
+                                           ShapeCase{Shape::Capsule, "Capsule"},
+                                           ShapeCase{Shape::TriangleMesh, "TriangleMesh"},
+                                           ShapeCase{Shape::ConvexMesh, "ConvexMesh"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PhysicsQueries, DefaultMaskSkipsIgnoreRaycastAndTriggersAreReported) {
+    Engine engine;
+    GameObject* ignored = Box("ignored", {0, 0, 1}, Vector3::one(), 2);
+    GameObject* trigger = Box("trigger", {0, 0, 3}, Vector3::one(), 0, true);
+    GameObject* wall = Box("wall", {0, 0, 5}, Vector3::one(), 9);
+    engine.Step(kDt);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, -2}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.hitObject(), trigger) << "the default mask skips layer 2 but not triggers";
+    ASSERT_TRUE(Physics::Raycast({0, 0, -2}, {0, 0, 1}, hit, 100.0f, Physics::kAllLayers));
+    EXPECT_EQ(hit.hitObject(), ignored);
+    ASSERT_TRUE(Physics::Raycast({0, 0, -2}, {0, 0, 1}, hit, 100.0f, ~1u & ~Physics::kIgnoreRaycastLayer));
+    EXPECT_EQ(hit.hitObject(), wall) << "mask 1 is the default layer";
+    ASSERT_TRUE(Physics::Raycast({0, 0, -2}, {0, 0, 1}, hit, 100.0f, 1u));
+    EXPECT_EQ(hit.hitObject(), trigger);
+}
+
+TEST(PhysicsQueries, HitObjectIsTheRigidBodysObjectForItsChildColliders) {
+    Engine engine;
+    GameObject* body = GameObject::Create("suspect");
+    auto* rb = body->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    GameObject* part = Box("head", {0, 1.7f, 0}, {0.3f, 0.3f, 0.3f});
+    part->transform().SetParent(&body->transform());
+    GameObject* loose = Box("crate", {3, 1.7f, 0}, Vector3::one());
+    engine.Step(kDt);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 1.7f, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(&hit.collider->gameObject(), part);
+    EXPECT_EQ(hit.hitObject(), body);
+    EXPECT_EQ(hit.rigidbody(), rb);
+    ASSERT_TRUE(Physics::Raycast({3, 1.7f, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.hitObject(), loose);
+    EXPECT_EQ(hit.rigidbody(), nullptr);
+
+    // Without the body, the part counts for itself.
+    Destroy(rb);
+    engine.Step(kDt);
+    ASSERT_TRUE(Physics::Raycast({0, 1.7f, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.hitObject(), part);
+}
+
+TEST(PhysicsQueries, RaysStartingInsideAColliderDoNotReportIt) {
+    Engine engine;
+    Box("door", {0, 0, 0}, {2, 2, 0.2f});
+    GameObject* enemy = Box("enemy", {0, 0, 2}, Vector3::one());
+    engine.Step(kDt);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0.05f}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.hitObject(), enemy);
+}
+
+TEST(PhysicsQueries, SphereCastLeavesOutWhatItStartsIn) {
+    Engine engine;
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* lower = Box("lower", {0, -3.5f, 0}, {20, 1, 20});
+    engine.Step(kDt);
+    RaycastHit hit;
+    // Centre 0.1 m above the floor with a 0.5 m radius: the floor is already overlapped.
+    ASSERT_TRUE(Physics::SphereCast({0, 0.1f, 0}, 0.5f, {0, -1, 0}, hit, 10.0f, Physics::kAllLayers));
+    EXPECT_EQ(hit.hitObject(), lower);
+    EXPECT_FALSE(Physics::SphereCast({0, 0.1f, 0}, 0.5f, {0, -1, 0}, hit, 0.9f, 1u));
+    // Clear of the floor it finds it.
+    ASSERT_TRUE(Physics::SphereCast({0, 1.0f, 0}, 0.5f, {0, -1, 0}, hit, 0.9f, 1u));
+    EXPECT_NEAR(hit.distance, 0.5f, 0.02f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 0.01f);
+}
+
+TEST(PhysicsQueries, RaycastAllSortsAndKeepsTheNearest) {
+    Engine engine;
+    GameObject* a = Box("a", {0, 0, 2}, Vector3::one());
+    GameObject* b = Box("b", {0, 0, 4}, Vector3::one());
+    GameObject* c = Box("c", {0, 0, 6}, Vector3::one());
+    engine.Step(kDt);
+    RaycastHit hits[4];
+    ASSERT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, hits, 4), 3);
+    EXPECT_EQ(hits[0].hitObject(), a);
+    EXPECT_EQ(hits[1].hitObject(), b);
+    EXPECT_EQ(hits[2].hitObject(), c);
+    ASSERT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, hits, 2), 2);
+    EXPECT_EQ(hits[0].hitObject(), a);
+    EXPECT_EQ(hits[1].hitObject(), b);
+}
+
+TEST(PhysicsQueries, OverlapSphereFillsAtMostTheBufferAndHonoursTheMask) {
+    Engine engine;
+    for (int i = 0; i < 12; ++i) {
+        const float a = static_cast<float>(i) * 0.5236f;
+        GameObject* o = GameObject::Create("guy");
+        o->layer = i < 8 ? 8 : 10;
+        o->transform().SetPosition({std::sin(a) * 3.0f, 1.0f, std::cos(a) * 3.0f});
+        o->AddComponent<CapsuleCollider>()->height = 1.8f;
+    }
+    Box("far", {20, 0, 0}, Vector3::one(), 8);
+    engine.Step(kDt);
+
+    Collider* five[5] = {};
+    Collider* many[35] = {};
+    EXPECT_EQ(Physics::OverlapSphere({0, 1, 0}, 5.0f, five, LayerMask::Bit(8)), 5) << "capped at the buffer";
+    for (Collider* c : five) EXPECT_EQ(c->gameObject().layer, 8);
+    EXPECT_EQ(Physics::OverlapSphere({0, 1, 0}, 5.0f, many, LayerMask::Bit(8)), 8);
+    EXPECT_EQ(Physics::OverlapSphere({0, 1, 0}, 5.0f, many), 12);
+    EXPECT_EQ(Physics::OverlapSphere({0, 1, 0}, 2.4f, many), 0) << "capsules stand 3 m out with 0.5 m radius";
+    EXPECT_EQ(Physics::OverlapSphere({0, 1, 0}, 2.55f, many, LayerMask::Bit(10)), 4);
+    EXPECT_TRUE(Physics::CheckSphere({20, 0, 0.9f}, 0.5f));
+}
+
+TEST(PhysicsQueries, DisabledAndInactiveCollidersAreNotFound) {
+    Engine engine;
+    GameObject* o = Box("crate", {0, 0, 3}, Vector3::one());
+    engine.Step(kDt);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    o->GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    o->GetComponent<BoxCollider>()->SetEnabled(true);
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    o->SetActive(false);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+}
+
+TEST(PhysicsQueries, MovesAndResizesAreSeenAfterTheStepOrASync) {
+    Engine engine;
+    GameObject* o = Box("volume", {0, 0, 3}, {0, 1, 0});
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit)) << "a box with no depth holds nothing";
+    o->GetComponent<BoxCollider>()->size = {2, 1, 2};
+    Physics::SyncTransforms();
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 2.0f, 0.01f);
+    o->transform().SetPosition({0, 0, 6});
+    o->transform().localScale = {1, 1, 2};
+    engine.Step(kDt);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.0f, 0.01f) << "scale doubles the depth";
+}
+
+TEST(PhysicsQueries, NonFiniteInputFindsNothingAndSaysSo) {
+    Engine engine;
+    Box("crate", {0, 0, 3}, Vector3::one());
+    engine.Step(kDt);
+    LogCapture log;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    RaycastHit hit;
+    Collider* buffer[4];
+    EXPECT_FALSE(Physics::Raycast({nan, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, inf, 1}, hit));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, nan));
+    EXPECT_FALSE(Physics::Linecast({0, 0, 0}, {0, 0, inf}, hit));
+    EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, nan, {0, 0, 1}, hit));
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, nan}, 1.0f, buffer, 4), 0);
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 3}, inf, buffer, 4), 0);
+    EXPECT_TRUE(log.Contains("non-finite"));
+    // An infinite distance is simply "no limit".
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, inf));
+    // A non-finite size or position takes the collider out of the world, without a crash.
+    GameObject* bad = Box("bad", {0, 5, 3}, {nan, 1, 1});
+    GameObject* lost = Box("lost", {inf, 0, 0}, Vector3::one());
+    engine.Step(kDt);
+    EXPECT_FALSE(bad->GetComponent<BoxCollider>()->inWorld());
+    EXPECT_FALSE(lost->GetComponent<BoxCollider>()->inWorld());
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, 0, 1}, hit));
+}
+
+}  // namespace

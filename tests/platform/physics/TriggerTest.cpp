@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PhysicsTestSupport.h"
+
+using namespace platform;
+using namespace physics_test;
+
+namespace {
+
+// Records every trigger enter its object receives.
+class Listener : public Component {
+public:
+    std::vector<std::string> entered;
+    void OnTriggerEnter(Collider& other) override { entered.push_back(other.gameObject().name); }
+};
+
+// The gunshot volume: grows for one shot in Update, shrinks by a delayed call 0.025 s later.
+class ShotVolume : public Component {
+public:
+    PLATFORM_MESSAGES
+    bool fire = false;
+    void Update() override {
+        if (!fire) return;
+        fire = false;
+        GetComponent<BoxCollider>()->size = {12, 1, 12};
+        Invoke("Shrink", 0.025f);
+    }
+    void Shrink() { GetComponent<BoxCollider>()->size = {0, 1, 0}; }
+};
+
+const platform::MessageTable& ShotVolume::Messages() {
+    static const platform::MessageTable t = platform::MessageTable(nullptr).Add("Shrink", &ShotVolume::Shrink);
+    return t;
+}
+
+// Turns off another collider when its object is entered.
+class Disabler : public Component {
+public:
+    Collider* victim = nullptr;
+    void OnTriggerEnter(Collider&) override {
+        if (victim) victim->SetEnabled(false);
+    }
+};
+
+TEST(Triggers, AVolumeLargeForOneFrameIsSeenByTheNextStep) {
+    for (float dt : {1.0f / 60.0f, 1.0f / 30.0f, 0.1f}) {
+        Engine engine;
+        GameObject* player = Box("audioCollider", {0, 1, 0}, {0, 1, 0}, 0, true);
+        auto* shot = player->AddComponent<ShotVolume>();
+        GameObject* suspect = Box("suspect", {4, 1, 0}, {0.6f, 1.8f, 0.6f});
+        auto* ear = suspect->AddComponent<Listener>();
+        auto* mouth = player->AddComponent<Listener>();
+        for (int i = 0; i < 3; ++i) engine.Step(dt);
+        EXPECT_TRUE(ear->entered.empty());
+
+        shot->fire = true;
+        engine.Step(dt);  // Update grows the box after this frame's physics
+        EXPECT_TRUE(ear->entered.empty());
+        engine.Step(dt);  // the next step sees it, whatever the delayed call did since
+        ASSERT_EQ(ear->entered.size(), 1u) << "dt " << dt;
+        EXPECT_EQ(ear->entered[0], "audioCollider");
+        ASSERT_EQ(mouth->entered.size(), 1u) << "both objects hear of the pair";
+        EXPECT_EQ(mouth->entered[0], "suspect");
+        for (int i = 0; i < 10; ++i) engine.Step(dt);
+        EXPECT_EQ(ear->entered.size(), 1u) << "one shot, one enter";
+
+        shot->fire = true;
+        engine.Step(dt);
+        engine.Step(dt);
+        EXPECT_EQ(ear->entered.size(), 2u) << "the next shot enters again";
+    }
+}
+
+TEST(Triggers, StayingInsideDoesNotEnterAgainButLeavingAndComingBackDoes) {
+    Engine engine;
+    GameObject* door = Box("positive", {0, 1, 0}, {2, 2, 2}, 0, true);
+    auto* side = door->AddComponent<Listener>();
+    GameObject* walker = GameObject::Create("walker");
+    walker->transform().SetPosition({-5, 1, 0});
+    walker->AddComponent<SphereCollider>()->radius = 0.4f;
+    auto* body = walker->AddComponent<Listener>();
+    const float xs[] = {-3, -1.2f, -0.5f, 0, 0.5f, 3, 0.8f, 4};
+    std::vector<size_t> counts;
+    for (float x : xs) {
+        walker->transform().SetPosition({x, 1, 0});
+        engine.Step(kDt);
+        counts.push_back(body->entered.size());
+    }
+    EXPECT_EQ(counts, (std::vector<size_t>{0, 1, 1, 1, 1, 1, 2, 2}));
+    EXPECT_EQ(side->entered.size(), 2u);
+    EXPECT_EQ(body->entered.back(), "positive");
+}
+
+TEST(Triggers, DisabledCollidersEndTheirPairsWithoutEvents) {
+    Engine engine;
+    GameObject* volume = Box("volume", {0, 0, 0}, {2, 2, 2}, 0, true);
+    auto* heard = volume->AddComponent<Listener>();
+    GameObject* crate = Box("crate", {0.5f, 0, 0}, Vector3::one());
+    auto* box = crate->GetComponent<BoxCollider>();
+    box->SetEnabled(false);
+    engine.Step(kDt);
+    engine.Step(kDt);
+    EXPECT_TRUE(heard->entered.empty()) << "a disabled collider touches nothing";
+    box->SetEnabled(true);
+    engine.Step(kDt);
+    EXPECT_EQ(heard->entered.size(), 1u);
+    box->SetEnabled(false);
+    engine.Step(kDt);
+    box->SetEnabled(true);
+    engine.Step(kDt);
+    EXPECT_EQ(heard->entered.size(), 2u) << "re-enabled is a new start";
+    crate->SetActive(false);
+    engine.Step(kDt);
+    Destroy(crate);
+    engine.Step(kDt);
+    engine.Step(kDt);
+    EXPECT_EQ(heard->entered.size(), 2u);
+}
+
+TEST(Triggers, AHandlerThatDisablesTheOtherColliderStopsItsEvent) {
+    Engine engine;
+    GameObject* first = Box("first", {0, 0, 0}, {2, 2, 2}, 0, true);
+    GameObject* second = Box("second", {0.5f, 0, 0}, Vector3::one());
+    // Whichever side hears first turns the other side's collider off.
+    first->AddComponent<Disabler>()->victim = second->GetComponent<BoxCollider>();
+    second->AddComponent<Disabler>()->victim = first->GetComponent<BoxCollider>();
+    auto* a = first->AddComponent<Listener>();
+    auto* b = second->AddComponent<Listener>();
+    engine.Step(kDt);
+    EXPECT_EQ(a->entered.size() + b->entered.size(), 1u);
+    EXPECT_EQ(first->GetComponent<BoxCollider>()->inWorld(), a->entered.size() == 1u);
+    EXPECT_EQ(second->GetComponent<BoxCollider>()->inWorld(), b->entered.size() == 1u);
+}
+
+TEST(Triggers, AChildColliderOfARigidBodyAlsoTellsTheBodysObject) {
+    Engine engine;
+    GameObject* officer = GameObject::Create("officer");
+    officer->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* root = officer->AddComponent<Listener>();
+    GameObject* leg = Box("leg", {0, 0.5f, 0}, {0.2f, 1, 0.2f});
+    leg->transform().SetParent(&officer->transform());
+    auto* part = leg->AddComponent<Listener>();
+    GameObject* own = Box("own", {0, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, 0, true);
+    own->transform().SetParent(&officer->transform());  // the body's own volume: no pair with its parts
+    GameObject* zone = Box("negative", {0, 0.5f, 0.3f}, {1, 1, 1}, 0, true);
+    auto* zoneEar = zone->AddComponent<Listener>();
+    engine.Step(kDt);
+    EXPECT_EQ(part->entered, (std::vector<std::string>{"negative"}));
+    EXPECT_EQ(root->entered, (std::vector<std::string>{"negative", "negative"})) << "from the leg and from own";
+    EXPECT_EQ(zoneEar->entered.size(), 2u);
+}
+
+TEST(Triggers, TwoSolidsNeverMakeAPair) {
+    Engine engine;
+    GameObject* a = Box("a", {0, 0, 0}, Vector3::one());
+    Box("b", {0.5f, 0, 0}, Vector3::one());
+    auto* ear = a->AddComponent<Listener>();
+    engine.Step(kDt);
+    EXPECT_TRUE(ear->entered.empty());
+}
+
+}  // namespace
