@@ -77,4 +77,7 @@ private:
     int FindCallbackOf(const platform::GameObject& object) const;
 };
 
+// The pool entry by its short name, for scene code that lists pools.
+using Pool = ObjectPooling::Pool;
+
 }  // namespace MyPooler
