@@ -69,6 +69,7 @@ private:
     int index_ = -1;                     // in the world's collider list
     uint32_t serial_ = 0;                // changes whenever the collider (re)joins the world
     int group_ = 0;                      // its role in the broadphase (see PhysicsWorld.cpp)
+    int layer_ = 0;                      // its object's layer as the world last saw it
     bool inBullet_ = false;
     bool shapeValid_ = false;
     bool builtTrigger_ = false;

@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -54,6 +55,38 @@ float SegmentDistanceSq(const btVector3& p, const btVector3& a, const btVector3&
     return (a + ab * t - p).length2();
 }
 
+// Separating-axis test of two oriented boxes (touching counts as overlapping).
+bool BoxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform& tb, const btVector3& eb) {
+    const btMatrix3x3& A = ta.getBasis();
+    const btMatrix3x3& B = tb.getBasis();
+    const btVector3 d = tb.getOrigin() - ta.getOrigin();
+    float R[3][3], AbsR[3][3], t[3];
+    for (int i = 0; i < 3; ++i) {
+        const btVector3 ai = A.getColumn(i);
+        for (int j = 0; j < 3; ++j) {
+            R[i][j] = ai.dot(B.getColumn(j));
+            AbsR[i][j] = std::fabs(R[i][j]) + 1e-6f;
+        }
+        t[i] = d.dot(ai);
+    }
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(t[i]) > ea[i] + eb[0] * AbsR[i][0] + eb[1] * AbsR[i][1] + eb[2] * AbsR[i][2]) return false;
+    for (int j = 0; j < 3; ++j)
+        if (std::fabs(t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j]) >
+            ea[0] * AbsR[0][j] + ea[1] * AbsR[1][j] + ea[2] * AbsR[2][j] + eb[j])
+            return false;
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const float ra = ea[i1] * AbsR[i2][j] + ea[i2] * AbsR[i1][j];
+            const float rb = eb[j1] * AbsR[i][j2] + eb[j2] * AbsR[i][j1];
+            if (std::fabs(t[i2] * R[i1][j] - t[i1] * R[i2][j]) > ra + rb) return false;
+        }
+    }
+    return true;
+}
+
 // Collects whether two shapes touch, from a Bullet pair test.
 struct TouchCallback : btCollisionWorld::ContactResultCallback {
     bool touching = false;
@@ -81,15 +114,17 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     }
 };
 
-bool Masked(uint32_t mask, const Collider& c) { return (mask & LayerMask::Bit(c.gameObject().layer)) != 0; }
+// The layer bit a collider's proxy carries (see AddToBullet).
+bool Masked(uint32_t mask, const btBroadphaseProxy* proxy) {
+    return (mask & static_cast<uint32_t>(proxy->m_collisionFilterMask)) != 0;
+}
 
 // Closest ray hit among colliders on the mask.
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     uint32_t mask;
     RayCallback(const btVector3& from, const btVector3& to, uint32_t m) : ClosestRayResultCallback(from, to), mask(m) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!(GroupOf(proxy) & kGroupCollider)) return false;
-        return Masked(mask, *ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+        return (GroupOf(proxy) & kGroupCollider) && Masked(mask, proxy);
     }
 };
 
@@ -104,8 +139,7 @@ struct AllRayCallback : btCollisionWorld::RayResultCallback {
     AllRayCallback(const btVector3& f, const btVector3& t, float len, uint32_t m, RaycastHit* b, int cap)
         : from(f), to(t), length(len), mask(m), buffer(b), capacity(cap) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!(GroupOf(proxy) & kGroupCollider)) return false;
-        return Masked(mask, *ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+        return (GroupOf(proxy) & kGroupCollider) && Masked(mask, proxy);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         Collider* c = ColliderOf(r.m_collisionObject);
@@ -152,8 +186,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     uint32_t mask;
     SweepCallback(const btVector3& from, const btVector3& to, uint32_t m) : ClosestConvexResultCallback(from, to), mask(m) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!(GroupOf(proxy) & kGroupCollider)) return false;
-        return Masked(mask, *ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+        return (GroupOf(proxy) & kGroupCollider) && Masked(mask, proxy);
     }
 };
 
@@ -373,7 +406,9 @@ void PhysicsWorld::AddToBullet(Collider& c) {
     o->setCollisionFlags(flags);
     c.group_ = c.isTrigger ? kGroupTrigger
                            : (c.attached_ && c.attached_->dynamic() ? kGroupProxy : kGroupSolid);
-    world_->addCollisionObject(o, c.group_, -1);
+    c.layer_ = c.gameObject().layer;
+    // The proxy's mask holds the layer bit, so queries can skip by layer without leaving the tree.
+    world_->addCollisionObject(o, c.group_, static_cast<int>(LayerMask::Bit(c.layer_)));
     // Asleep to Bullet: it only moves when we move it.
     o->forceActivationState(ISLAND_SLEEPING);
     c.inBullet_ = true;
@@ -419,6 +454,10 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     c.syncedPosition_ = position;
     c.syncedRotation_ = rotation;
     if (!wanted) return;
+    if (c.inBullet_ && c.gameObject().layer != c.layer_) {
+        c.layer_ = c.gameObject().layer;
+        c.object_->getBroadphaseHandle()->m_collisionFilterMask = static_cast<int>(LayerMask::Bit(c.layer_));
+    }
     if (moved || !c.inBullet_) {
         const Vector3 offset = rotation * Vector3::Scale(c.LocalCenter(), scale);
         c.object_->setWorldTransform(ToBt(position + offset, c.KeepsUpright() ? Quaternion::identity() : rotation));
@@ -646,6 +685,22 @@ bool PhysicsWorld::Touching(const btCollisionObject& a, const btCollisionObject&
     if (tb == SPHERE_SHAPE_PROXYTYPE)
         return SphereTouches(FromBt(b.getWorldTransform().getOrigin()),
                              static_cast<const btSphereShape*>(b.getCollisionShape())->getRadius(), a);
+    if (ta == BOX_SHAPE_PROXYTYPE && tb == BOX_SHAPE_PROXYTYPE)
+        return BoxesOverlap(a.getWorldTransform(), static_cast<const btBoxShape*>(a.getCollisionShape())->getHalfExtentsWithMargin(),
+                            b.getWorldTransform(), static_cast<const btBoxShape*>(b.getCollisionShape())->getHalfExtentsWithMargin());
+    if (a.getCollisionShape()->isConvex() && b.getCollisionShape()->isConvex()) {
+        // Distance alone (no penetration depth) answers "do they touch" at a fraction of the cost.
+        // It measures between the shapes' cores: a capsule's core is its segment, its margin
+        // the radius.
+        btGjkEpaSolver2::sResults result;
+        const bool apart = btGjkEpaSolver2::Distance(static_cast<const btConvexShape*>(a.getCollisionShape()),
+                                                     a.getWorldTransform(),
+                                                     static_cast<const btConvexShape*>(b.getCollisionShape()),
+                                                     b.getWorldTransform(), btVector3(1.0f, 0.0f, 0.0f), result);
+        const auto* sa = static_cast<const btConvexShape*>(a.getCollisionShape());
+        const auto* sb = static_cast<const btConvexShape*>(b.getCollisionShape());
+        return !apart || result.distance <= sa->getMarginNonVirtual() + sb->getMarginNonVirtual();
+    }
     TouchCallback touch;
     world_->contactPairTest(const_cast<btCollisionObject*>(&a), const_cast<btCollisionObject*>(&b), touch);
     return touch.touching;
@@ -716,7 +771,7 @@ void PhysicsWorld::SendTriggerEvents() {
 // ---- queries ----
 
 template <class Visit>
-void PhysicsWorld::ForEachInBox(Vector3 min, Vector3 max, Visit&& visit) {
+void PhysicsWorld::ForEachInBox(Vector3 min, Vector3 max, uint32_t mask, Visit&& visit) {
     const btDbvtVolume box = btDbvtVolume::FromMM(ToBt(min), ToBt(max));
     for (const btDbvt& tree : broadphase_->m_sets) {
         if (!tree.m_root) continue;
@@ -732,7 +787,7 @@ void PhysicsWorld::ForEachInBox(Vector3 min, Vector3 max, Visit&& visit) {
                 continue;
             }
             const auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
-            if (!(GroupOf(proxy) & kGroupCollider)) continue;
+            if (!(GroupOf(proxy) & kGroupCollider) || !Masked(mask, proxy)) continue;
             if (!BoxesMeet(proxy->m_aabbMin, proxy->m_aabbMax, box.Mins(), box.Maxs())) continue;
             if (!visit(*static_cast<const btCollisionObject*>(proxy->m_clientObject))) return;
         }
@@ -834,10 +889,9 @@ int PhysicsWorld::OverlapSphere(Vector3 center, float radius, Collider** buffer,
     SyncFresh();
     int count = 0;
     const Vector3 r(radius, radius, radius);
-    ForEachInBox(center - r, center + r, [&](const btCollisionObject& object) {
-        Collider* c = ColliderOf(&object);
-        if (!Masked(mask, *c) || !SphereTouches(center, radius, object)) return true;
-        buffer[count++] = c;
+    ForEachInBox(center - r, center + r, mask, [&](const btCollisionObject& object) {
+        if (!SphereTouches(center, radius, object)) return true;
+        buffer[count++] = ColliderOf(&object);
         return count < capacity;
     });
     return count;
@@ -913,7 +967,7 @@ Vector3 PhysicsWorld::Depenetrate(const CharacterController& mover, Vector3 cent
         PenetrationCallback deepest;
         deepest.self = self;
         deepest.deepest = -1e-4f;
-        ForEachInBox(FromBt(lo), FromBt(hi), [&](const btCollisionObject& object) {
+        ForEachInBox(FromBt(lo), FromBt(hi), Physics::kAllLayers, [&](const btCollisionObject& object) {
             if (!(GroupOf(object.getBroadphaseHandle()) & (kGroupSolid | kGroupProxy))) return true;
             if (BelongsTo(*ColliderOf(&object), mover.transform())) return true;
             world_->contactPairTest(self, const_cast<btCollisionObject*>(&object), deepest);

@@ -78,10 +78,10 @@ private:
 
     static bool SameOwner(const btCollisionObject& a, const btCollisionObject& b);
     void SyncFresh();
-    // Calls visit(object) for every collider object whose broadphase box meets [min, max];
+    // Calls visit(object) for every collider object on the mask whose box meets [min, max];
     // visit returns false to stop the walk.
     template <class Visit>
-    void ForEachInBox(Vector3 min, Vector3 max, Visit&& visit);
+    void ForEachInBox(Vector3 min, Vector3 max, uint32_t mask, Visit&& visit);
 
     // Brings one collider's Bullet object in line with its component and transform.
     void SyncCollider(Collider& c);

@@ -177,7 +177,7 @@ TEST(CharacterController, QueriesAndTriggersSeeTheMoverButItIgnoresTriggers) {
     Room room;
     struct Door : Component {
         int entered = 0;
-        void OnTriggerEnter(Collider&) override { ++entered; }
+        void OnTriggerEnter(Collider& other) override { entered += other.gameObject().name == "player" ? 1 : 0; }
     };
     GameObject* side = Box("positive", {0, 1, 3}, {4, 2, 1}, 15, true);
     auto* door = side->AddComponent<Door>();

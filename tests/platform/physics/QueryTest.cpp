@@ -225,6 +225,11 @@ TEST(PhysicsQueries, MovesAndResizesAreSeenAfterTheStepOrASync) {
     engine.Step(kDt);
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 4.0f, 0.01f) << "scale doubles the depth";
+    // A new layer is the one queries use from the next step on.
+    o->layer = 2;
+    engine.Step(kDt);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f, Physics::kIgnoreRaycastLayer));
 }
 
 TEST(PhysicsQueries, NonFiniteInputFindsNothingAndSaysSo) {
