@@ -150,15 +150,15 @@ void BM_RawCrowdUpdate(benchmark::State& state) {
     p.height = 1.8f;
     p.maxAcceleration = 8.0f;
     p.maxSpeed = 3.5f;
-    p.collisionQueryRange = p.radius * 12.0f;
-    p.pathOptimizationRange = p.radius * 30.0f;
+    p.collisionQueryRange = p.radius * 6.0f;
+    p.pathOptimizationRange = p.radius * 10.0f;
     p.separationWeight = 2.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                     DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     dtObstacleAvoidanceParams high = *crowd->getObstacleAvoidanceParams(0);
-    high.adaptiveDivs = 7;
+    high.adaptiveDivs = 5;
     high.adaptiveRings = 2;
-    high.adaptiveDepth = 3;
+    high.adaptiveDepth = 2;
     crowd->setObstacleAvoidanceParams(0, &high);
     const float extents[3] = {2.0f, 4.0f, 2.0f};
     auto send = [&](int i) {

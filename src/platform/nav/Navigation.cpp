@@ -184,9 +184,9 @@ bool Navigation::Bake() {
 
     dtObstacleAvoidanceParams high = *crowd_->getObstacleAvoidanceParams(kHighQualityAvoidance);
     high.velBias = 0.5f;
-    high.adaptiveDivs = 7;
+    high.adaptiveDivs = 5;
     high.adaptiveRings = 2;
-    high.adaptiveDepth = 3;
+    high.adaptiveDepth = 2;
     crowd_->setObstacleAvoidanceParams(kHighQualityAvoidance, &high);
 
     pathScratch_.assign(static_cast<size_t>(maxPath_), 0);
@@ -241,6 +241,9 @@ void Navigation::FillParameters(const NavMeshAgent& agent, bool halted, dtCrowdA
     // the mesh edge, so an end of path beside a wall could never be reached.
     const bool finalApproach = agent.hasPath_ && agent.segment_ >= static_cast<int>(agent.links_.size()) &&
                                agent.remainingDistance_ < agent.radius * kFinalApproachRadii;
+    // Velocity sampling is the crowd's dearest work; an agent that had nobody near it in the
+    // last step has nobody to avoid (its path already keeps it off the walls).
+    const bool alone = agent.crowdIndex_ >= 0 && crowd_->getAgent(agent.crowdIndex_)->nneis == 0;
     p = dtCrowdAgentParams{};
     p.radius = std::max(agent.radius, 0.01f);
     p.height = std::max(agent.height, 0.01f);
@@ -248,8 +251,8 @@ void Navigation::FillParameters(const NavMeshAgent& agent, bool halted, dtCrowdA
     p.maxSpeed = halted ? 0.0f : std::max(agent.speed, 0.0f);
     // Without avoidance an agent takes no notice of the others at all (the squad switches it
     // off to squeeze into stack-up points); the others still steer around it and give way.
-    p.collisionQueryRange = agent.obstacleAvoidance == ObstacleAvoidance::None ? 1e-3f : p.radius * 12.0f;
-    p.pathOptimizationRange = p.radius * 30.0f;
+    p.collisionQueryRange = agent.obstacleAvoidance == ObstacleAvoidance::None ? 1e-3f : p.radius * 6.0f;
+    p.pathOptimizationRange = p.radius * 10.0f;
     p.separationWeight = 2.0f;
     p.obstacleAvoidanceType = kHighQualityAvoidance;
     p.queryFilterType = kCrowdFilter;
@@ -257,7 +260,7 @@ void Navigation::FillParameters(const NavMeshAgent& agent, bool halted, dtCrowdA
     // A halted agent is only ever pushed aside by the others; it never steers.
     if (!halted) {
         p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-        if (agent.obstacleAvoidance == ObstacleAvoidance::High && !finalApproach)
+        if (agent.obstacleAvoidance == ObstacleAvoidance::High && !finalApproach && !alone)
             p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     }
 }
