@@ -69,9 +69,10 @@ void BM_AnimatorUpdate(benchmark::State& state) {
         return;
     }
     std::vector<Animator*> animators;
+    std::vector<Receiver*> receivers;
     for (int i = 0; i < kAnimators; ++i) {
         GameObject* o = GameObject::Create("character");
-        o->AddComponent<Receiver>();
+        receivers.push_back(o->AddComponent<Receiver>());
         Animator* a = o->AddComponent<Animator>();
         a->SetController(controller);
         a->speed = 0.8f + 0.004f * static_cast<float>(i);  // spread the events over frames
@@ -79,6 +80,7 @@ void BM_AnimatorUpdate(benchmark::State& state) {
     }
     Animation& animation = Animation::Of(engine);
     engine.Step(kDt);
+    for (Receiver* r : receivers) r->steps = r->sounds = 0;
 
     uint64_t frame = 0;
     const uint64_t before = bench::AllocationCount();
@@ -99,8 +101,15 @@ void BM_AnimatorUpdate(benchmark::State& state) {
         static_cast<double>(kAnimators), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations() > 0 ? state.iterations() : 1);
+    // Proof that events were sent: footsteps received per frame over all animators.
+    double steps = 0;
+    for (const Receiver* r : receivers) steps += r->steps;
+    state.counters["events_per_frame"] =
+        steps / static_cast<double>(state.iterations() > 0 ? state.iterations() : 1);
     state.SetItemsProcessed(state.iterations() * kAnimators);
 }
 BENCHMARK(BM_AnimatorUpdate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();
