@@ -19,8 +19,8 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
         Log::Debug("navigation: '" + gameObject().name + "' ignores a destination that is not finite");
         return false;
     }
-    if (!navigation_ || !navigation_->isBaked()) {
-        Log::Debug("navigation: '" + gameObject().name + "' has no navmesh to walk on");
+    if (!navigation_ || !navigation_->isBaked() || !isOnNavMesh()) {
+        Log::Debug("navigation: '" + gameObject().name + "' is not on a navmesh and cannot walk anywhere");
         return false;
     }
     if ((hasPath_ || pathPending_) && (target - destination_).sqrMagnitude() <= kSameDestination * kSameDestination)

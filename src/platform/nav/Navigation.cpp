@@ -45,6 +45,9 @@ void ToFloats(Vector3 v, float* out) {
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// Game code's values as the crowd can take them: a value that is not finite counts as the floor.
+float Positive(float value, float floor) { return std::isfinite(value) ? std::max(value, floor) : floor; }
+
 template <class T>
 void RemoveOne(std::vector<T*>& list, T* item) {
     auto it = std::find(list.begin(), list.end(), item);
@@ -245,10 +248,10 @@ void Navigation::FillParameters(const NavMeshAgent& agent, bool halted, dtCrowdA
     // last step has nobody to avoid (its path already keeps it off the walls).
     const bool alone = agent.crowdIndex_ >= 0 && crowd_->getAgent(agent.crowdIndex_)->nneis == 0;
     p = dtCrowdAgentParams{};
-    p.radius = std::max(agent.radius, 0.01f);
-    p.height = std::max(agent.height, 0.01f);
-    p.maxAcceleration = std::max(agent.acceleration, 0.0f);
-    p.maxSpeed = halted ? 0.0f : std::max(agent.speed, 0.0f);
+    p.radius = Positive(agent.radius, 0.01f);
+    p.height = Positive(agent.height, 0.01f);
+    p.maxAcceleration = Positive(agent.acceleration, 0.0f);
+    p.maxSpeed = halted ? 0.0f : Positive(agent.speed, 0.0f);
     // Without avoidance an agent takes no notice of the others at all (the squad switches it
     // off to squeeze into stack-up points); the others still steer around it and give way.
     p.collisionQueryRange = agent.obstacleAvoidance == ObstacleAvoidance::None ? 1e-3f : p.radius * 6.0f;
@@ -551,6 +554,12 @@ float Navigation::SegmentRemaining(const NavMeshAgent& agent, dtCrowdAgent& ag, 
 
 void Navigation::AfterCrowdStep(NavMeshAgent& agent, float deltaTime) {
     dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
+    if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
+        // The crowd lost the mesh under it; it is put back from its transform next step.
+        agent.onMesh_ = false;
+        agent.velocity_ = Vector3::zero();
+        return;
+    }
     if (agent.crossing_) {
         AdvanceCrossing(agent, *ag, deltaTime);
         FollowAgent(agent, ToVector(ag->npos), deltaTime);
@@ -639,7 +648,7 @@ void Navigation::AdvanceCrossing(NavMeshAgent& agent, dtCrowdAgent& ag, float de
     const Vector3 from = ToVector(ag.npos);
     Vector3 at = from;
     if (!agent.isStopped) {
-        float budget = std::max(agent.speed, 0.0f) * deltaTime;
+        float budget = Positive(agent.speed, 0.0f) * deltaTime;
         if (!agent.crossReachedStart_) {
             const float toStart = Vector3::Distance(at, agent.crossStart_);
             if (toStart <= budget) {
@@ -690,7 +699,7 @@ void Navigation::FollowAgent(NavMeshAgent& agent, Vector3 position, float deltaT
     const Vector3 flat{agent.velocity_.x, 0.0f, agent.velocity_.z};
     if (flat.sqrMagnitude() < kTurnMinSpeed * kTurnMinSpeed) return;
     const Quaternion facing = Quaternion::LookRotation(flat);
-    t.SetRotation(Quaternion::RotateTowards(t.rotation(), facing, std::max(agent.angularSpeed, 0.0f) * deltaTime));
+    t.SetRotation(Quaternion::RotateTowards(t.rotation(), facing, Positive(agent.angularSpeed, 0.0f) * deltaTime));
 }
 
 }  // namespace platform

@@ -475,6 +475,36 @@ TEST_F(NavigationTest, NonFiniteDestinationsAreIgnoredWithADebugLine) {
     EXPECT_GT(WalkUntilArrived(*a, {18.0f, 0.0f, 2.0f}, 600, false), 0);
 }
 
+TEST_F(NavigationTest, AnAgentOffTheMeshCannotWalkUntilItIsWarpedOnto) {
+    NavMeshAgent* a = Agent({50.0f, 0.0f, 50.0f});
+    Step();
+    EXPECT_FALSE(a->isOnNavMesh());
+    EXPECT_FALSE(a->SetDestination({3.0f, 0.0f, 3.0f}));
+    EXPECT_FALSE(a->pathPending());
+    EXPECT_EQ(a->transform().position(), (Vector3{50.0f, 0.0f, 50.0f}));  // left where the game put it
+    EXPECT_TRUE(a->Warp({3.0f, 0.0f, 2.0f}));
+    EXPECT_TRUE(a->isOnNavMesh());
+    EXPECT_TRUE(a->SetDestination({3.0f, 0.0f, 3.0f}));
+    EXPECT_GT(WalkUntilArrived(*a, {3.0f, 0.0f, 3.0f}, 300, false), 0);
+}
+
+TEST_F(NavigationTest, FieldsThatAreNotFiniteStopTheAgentInsteadOfBreakingTheCrowd) {
+    NavMeshAgent* a = Agent({12.0f, 0.0f, 2.0f});
+    NavMeshAgent* b = Agent({12.0f, 0.0f, 6.0f}, "b");
+    a->SetDestination({18.0f, 0.0f, 2.0f});
+    b->SetDestination({18.0f, 0.0f, 6.0f});
+    Step(10);
+    a->speed = std::numeric_limits<float>::quiet_NaN();
+    a->angularSpeed = std::numeric_limits<float>::infinity();
+    Step(60);
+    const Vector3 p = a->transform().position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    EXPECT_LT(p.x, 14.0f);
+    a->speed = 3.5f;
+    EXPECT_GT(WalkUntilArrived(*a, {18.0f, 0.0f, 2.0f}, 600, false), 0);
+    EXPECT_GT(WalkUntilArrived(*b, {18.0f, 0.0f, 6.0f}, 600, false), 0);
+}
+
 TEST_F(NavigationTest, TheAgentOwnsItsTransformAndWarpTeleports) {
     NavMeshAgent* a = Agent({12.0f, 0.0f, 2.0f});
     Step();
@@ -505,6 +535,43 @@ TEST_F(NavigationTest, RebakingKeepsAgentsOnTheirWayAndSceneUnloadClearsTheMesh)
     EXPECT_FALSE(a->hasPath());
     Step(5);  // nothing to walk on: nothing happens
     EXPECT_FALSE(a->SetDestination({12.0f, 0.0f, 2.0f}));
+}
+
+TEST(NavigationSceneTest, ASceneIsBakedWhenItHasBeenBuiltAndDroppedWhenItGoes) {
+    Engine engine;
+    auto floorScene = [](float size) {
+        return [size](Engine&, std::string&) {
+            GameObject* floor = GameObject::Create("floor");
+            floor->transform().SetPosition({size * 0.5f, -0.1f, size * 0.5f});
+            floor->AddComponent<NavMeshSource>()->size = {size, 0.2f, size};
+            GameObject* guard = GameObject::Create("guard");
+            guard->transform().SetPosition({1.0f, 0.0f, 1.0f});
+            guard->AddComponent<NavMeshAgent>();
+            return true;
+        };
+    };
+    engine.scenes().Register(0, "small", floorScene(4.0f));
+    engine.scenes().Register(1, "large", floorScene(30.0f));
+    std::string error;
+    ASSERT_TRUE(engine.LoadSceneNow(0, error)) << error;
+    Navigation& nav = Navigation::Of(engine);
+    ASSERT_TRUE(nav.isBaked());
+    Vector3 hit;
+    EXPECT_FALSE(nav.SamplePosition({20.0f, 0.0f, 20.0f}, 0.5f, hit));
+    NavMeshAgent* guard = GameObject::Find("guard")->GetComponent<NavMeshAgent>();
+    EXPECT_TRUE(guard->isOnNavMesh());
+    EXPECT_TRUE(guard->SetDestination({3.0f, 0.0f, 3.0f}));
+
+    engine.LoadScene(1);
+    engine.Step(kDt);
+    ASSERT_TRUE(nav.isBaked());
+    EXPECT_TRUE(nav.SamplePosition({20.0f, 0.0f, 20.0f}, 0.5f, hit));
+    guard = GameObject::Find("guard")->GetComponent<NavMeshAgent>();
+    EXPECT_TRUE(guard->isOnNavMesh());
+    EXPECT_FALSE(guard->hasPath());
+    EXPECT_TRUE(guard->SetDestination({25.0f, 0.0f, 25.0f}));
+    engine.Step(kDt);
+    EXPECT_TRUE(guard->hasPath());
 }
 
 TEST(NavSettingsTest, ReadsTheAssetAndRefusesBadValues) {
