@@ -4,8 +4,8 @@
 
 namespace platform {
 
-// What an animator layer is playing, read by value. The names point into the controller,
-// which outlives every animator that plays it.
+// What an animator layer is playing, read by value. The names point into the controller:
+// read them while it is still loaded, not after the animator has been given another one.
 struct AnimatorStateInfo {
     std::string_view name;       // the state's name; empty when there is no such layer
     std::string_view layerName;
