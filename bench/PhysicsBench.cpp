@@ -172,6 +172,11 @@ void BM_CharacterMove(benchmark::State& state) {
     engine.Step(kDt);
     float angle = 0.0f;
     for (int i = 0; i < 30; ++i) mover->Move({0, -0.1f, 0});
+    // A lap first: Bullet sizes its traversal stacks on the first rays and sweeps.
+    for (int i = 0; i < 300; ++i) {
+        angle += 0.03f;
+        mover->Move({std::cos(angle) * 0.07f, -5.0f * kDt, -std::sin(angle) * 0.07f});
+    }
     const uint64_t before = Allocations();
     for (auto _ : state) {
         // Round and round a circle of about 2.5 m through the furniture, pressing down.
