@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -10,6 +11,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/input/InputService.h"
+#include "platform/input/ScriptedInputSource.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
 
@@ -51,6 +54,18 @@ int Run(const Options& options) {
     } storeRelease;
     Currency::StartRun(engine.Record<Currency>());
 
+    // The input service comes first, so the scene's UI and joystick find this frame's input.
+    platform::InputService& input = platform::InputService::Of(engine);
+    if (!options.inputScript.empty()) {
+        auto script = std::make_unique<platform::ScriptedInputSource>();
+        const platform::AssetError bad = script->LoadFile(options.inputScript);
+        if (bad.failed()) {
+            std::fprintf(stderr, "%s\n", bad.message.c_str());
+            return 1;
+        }
+        input.AddSource(std::move(script));
+    }
+
     std::string error;
     if (!engine.LoadSceneNow(scene, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
@@ -68,6 +83,13 @@ int Run(const Options& options) {
         std::fprintf(stderr, "roomclear: ran %llu frames of scene %d, %.3f s of game time\n",
                      static_cast<unsigned long long>(engine.time().frameCount), engine.activeSceneIndex(),
                      engine.time().time);
+    if (options.verbose) {
+        // One line for scripted end-to-end runs to read where the player ended up.
+        if (const platform::GameObject* player = engine.FindWithTag("Player")) {
+            const platform::Vector3 p = player->transform().position();
+            std::fprintf(stderr, "player position: %.3f %.3f %.3f\n", p.x, p.y, p.z);
+        }
+    }
     return 0;
 }
 

@@ -16,6 +16,8 @@ int ParseOptions(int argc, const char* const* argv, Options& options, std::strin
     cli.add_option("--assets", options.assetsDir, "Read the game's data from this folder")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--data-dir", options.dataDir, "Keep saved progress in this folder (created if missing)");
+    cli.add_option("--input-script", options.inputScript, "Play this scripted input timeline (a JSON file)")
+        ->check(CLI::ExistingFile);
     cli.add_flag("--verbose", options.verbose, "Print what the run does");
     try {
         cli.parse(argc, argv);

@@ -15,6 +15,7 @@ struct Options {
     double dt = 1.0 / 60.0;    // the fixed step of headless runs
     std::string assetsDir;     // empty: the default assets folder
     std::string dataDir;       // empty: $ROOMCLEAR_DATA_DIR, $XDG_DATA_HOME/roomclear, ~/.local/share/roomclear
+    std::string inputScript;   // a scripted input timeline to play (a demo or a test), empty: none
     bool verbose = false;
 };
 

@@ -1,0 +1,129 @@
+#include "content/LevelLayout.h"
+
+#include <memory>
+#include <utility>
+
+#include "content/Primitives.h"
+#include "platform/assets/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Light.h"
+#include "platform/render/PostProcessVolume.h"
+
+namespace content {
+
+namespace {
+
+using platform::AssetReader;
+
+// A level fits in a few hundred metres; anything beyond is a typo.
+constexpr platform::AssetLimits kWorld{.min = -500.0, .max = 500.0};
+constexpr platform::AssetLimits kExtent{.min = 0.01, .max = 500.0};
+
+LevelLayout::Solid ReadSolid(const AssetReader& s) {
+    LevelLayout::Solid solid;
+    solid.name = s.String("name");
+    if (s.ok() && solid.name.empty()) s.Fail("name", "must not be empty");
+    solid.kind = static_cast<LevelLayout::Kind>(s.Enum("kind", {"floor", "wall", "ramp", "step", "ledge", "box"}));
+    solid.position = s.Vector3("position", kWorld);
+    solid.rotation = s.Vector3Or("rotation", {}, {.min = -360.0, .max = 360.0});
+    solid.size = s.Vector3("size", kExtent);
+    solid.color = s.ColorOr("color", platform::Color::white());
+    return solid;
+}
+
+void ReadEffects(const AssetReader& e, platform::PostProcessProfile& out) {
+    if (!e.present()) return;
+    const AssetReader v = e.OptionalObject("vignette");
+    if (v.present()) {
+        out.vignette.enabled = v.BoolOr("enabled", out.vignette.enabled);
+        out.vignette.intensity = v.FloatOr("intensity", out.vignette.intensity, {.min = 0.0, .max = 1.0});
+        out.vignette.smoothness = v.FloatOr("smoothness", out.vignette.smoothness, {.min = 0.0, .max = 1.0});
+        out.vignette.color = v.ColorOr("color", out.vignette.color);
+    }
+    const AssetReader c = e.OptionalObject("colorGrading");
+    if (c.present()) {
+        out.colorGrading.enabled = c.BoolOr("enabled", out.colorGrading.enabled);
+        out.colorGrading.saturation = c.FloatOr("saturation", out.colorGrading.saturation, {.min = -100.0, .max = 100.0});
+        out.colorGrading.contrast = c.FloatOr("contrast", out.colorGrading.contrast, {.min = -100.0, .max = 100.0});
+        out.colorGrading.temperature =
+            c.FloatOr("temperature", out.colorGrading.temperature, {.min = -100.0, .max = 100.0});
+        out.colorGrading.colorFilter = c.ColorOr("colorFilter", out.colorGrading.colorFilter);
+    }
+    const AssetReader g = e.OptionalObject("grain");
+    if (g.present()) {
+        out.grain.enabled = g.BoolOr("enabled", out.grain.enabled);
+        out.grain.intensity = g.FloatOr("intensity", out.grain.intensity, {.min = 0.0, .max = 1.0});
+        out.grain.size = g.FloatOr("size", out.grain.size, {.min = 0.3, .max = 3.0});
+        out.grain.colored = g.BoolOr("colored", out.grain.colored);
+    }
+}
+
+}  // namespace
+
+platform::AssetError LevelLayout::Read(const AssetReader& file, LevelLayout& out) {
+    LevelLayout level;
+    level.assetName = file.file();
+    level.name = file.String("name");
+
+    const AssetReader solids = file.Array("solids");
+    if (solids.ok() && solids.size() == 0) solids.Fail("needs at least one solid");
+    for (int i = 0; i < solids.size(); ++i) {
+        level.solids.push_back(ReadSolid(solids.At(i).AsObject()));
+        // Tests and the notes find pieces by name, so a name stands for one piece.
+        for (int j = 0; j < i && file.ok(); ++j)
+            if (level.solids[static_cast<size_t>(j)].name == level.solids.back().name)
+                solids.At(i).AsObject().Fail("name", "another solid is named \"" + level.solids.back().name + "\"");
+    }
+
+    const AssetReader sun = file.Object("sun");
+    level.sun.rotation = sun.Vector3("rotation", {.min = -360.0, .max = 360.0});
+    level.sun.color = sun.ColorOr("color", level.sun.color);
+    level.sun.intensity = sun.FloatOr("intensity", level.sun.intensity, {.min = 0.0, .max = 8.0});
+
+    ReadEffects(file.OptionalObject("effects"), level.effects);
+
+    const AssetReader start = file.Object("playerStart");
+    level.playerStart = start.Vector3("position", kWorld);
+    level.playerYaw = start.FloatOr("yaw", 0.0f, {.min = -360.0, .max = 360.0});
+
+    const platform::AssetError error = file.Finish();
+    if (error.ok()) out = std::move(level);
+    return error;
+}
+
+platform::AssetError LevelLayout::Load(std::string_view assetName, LevelLayout& out) {
+    return Read(platform::Assets::Open(assetName), out);
+}
+
+platform::PostProcessVolume* LevelLayout::Build() const {
+    platform::GameObject* geometry = Primitives::Node(name.empty() ? "Level" : name, nullptr);
+    for (const Solid& s : solids)
+        Primitives::Box(s.name, &geometry->transform(), s.position, s.rotation, s.size, s.color, true);
+
+    platform::GameObject* sunObject = Primitives::Node("Directional Light", nullptr, {}, sun.rotation);
+    platform::Light* light = sunObject->AddComponent<platform::Light>();
+    light->type = platform::Light::Type::Directional;
+    light->color = sun.color;
+    light->intensity = sun.intensity;
+
+    platform::GameObject* volumeObject = Primitives::Node("Post-process Volume", nullptr);
+    platform::PostProcessVolume* volume = volumeObject->AddComponent<platform::PostProcessVolume>();
+    // Each level has its own profile: the player's bleeding writes into it.
+    volume->profile = std::make_shared<platform::PostProcessProfile>(effects);
+    volume->isGlobal = true;
+    return volume;
+}
+
+const LevelLayout::Solid* LevelLayout::Find(std::string_view solidName) const {
+    for (const Solid& s : solids)
+        if (s.name == solidName) return &s;
+    return nullptr;
+}
+
+int LevelLayout::Count(Kind kind) const {
+    int n = 0;
+    for (const Solid& s : solids) n += s.kind == kind ? 1 : 0;
+    return n;
+}
+
+}  // namespace content

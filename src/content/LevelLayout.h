@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/assets/AssetError.h"
+#include "platform/assets/AssetReader.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector3.h"
+#include "platform/render/PostProcessProfile.h"
+
+namespace platform {
+class PostProcessVolume;
+}
+
+namespace content {
+
+// The static part of a level as assets/levels/<name>.json lays it out: solid boxes (floor,
+// walls, ramps, steps, ledges, furniture) with their colours, the sun, the screen effects and
+// where the player starts. Load checks the whole file; Build makes the objects from it.
+class LevelLayout {
+public:
+    // What a solid is for; the builder treats them all alike (a drawn box with a collider on
+    // the Default layer, which the player's ground probe and shots see), the kind documents the
+    // layout and lets tests find the pieces.
+    enum class Kind { Floor, Wall, Ramp, Step, Ledge, Box };
+
+    struct Solid {
+        std::string name;
+        Kind kind = Kind::Box;
+        platform::Vector3 position;   // centre
+        platform::Vector3 rotation;   // Euler angles, degrees
+        platform::Vector3 size{1.0f, 1.0f, 1.0f};
+        platform::Color color = platform::Color::white();
+    };
+
+    struct Sun {
+        platform::Vector3 rotation{50.0f, -30.0f, 0.0f};
+        platform::Color color = platform::Color::white();
+        float intensity = 1.0f;
+    };
+
+    std::string assetName;
+    std::string name;
+    std::vector<Solid> solids;
+    Sun sun;
+    platform::PostProcessProfile effects;   // what the level's global volume starts with
+    platform::Vector3 playerStart;          // where the player's feet stand
+    float playerYaw = 0.0f;                 // degrees, 0 faces +z
+
+    static platform::AssetError Load(std::string_view assetName, LevelLayout& out);
+    static platform::AssetError Read(const platform::AssetReader& file, LevelLayout& out);
+
+    // Creates the level's objects in the current engine and returns its post-processing volume.
+    platform::PostProcessVolume* Build() const;
+
+    const Solid* Find(std::string_view solidName) const;
+    int Count(Kind kind) const;
+};
+
+}  // namespace content

@@ -1,0 +1,154 @@
+#include "content/PlayerHud.h"
+
+#include "content/LayerNames.h"
+#include "platform/core/Engine.h"
+#include "platform/packages/FloatingJoystick.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "player/Player.h"
+
+namespace content {
+
+namespace {
+
+using platform::AssetReader;
+
+PlayerHud::Element ReadElement(const AssetReader& e, const PlayerHud::Element& fallback) {
+    PlayerHud::Element element = fallback;
+    element.anchor = e.Vector2("anchor", {.min = 0.0, .max = 1.0});
+    element.size = e.Vector2("size", {.min = 0.0, .max = 10000.0});
+    element.position = e.Vector2Or("position", {}, {.min = -10000.0, .max = 10000.0});
+    element.color = e.ColorOr("color", fallback.color);
+    element.fontSize = e.IntOr("fontSize", fallback.fontSize, {.min = 1.0, .max = 200.0});
+    return element;
+}
+
+platform::GameObject* UiObject(const std::string& name, platform::Transform& parent,
+                               const PlayerHud::Element& layout) {
+    platform::GameObject* object = platform::GameObject::Create(name);
+    object->layer = LayerNames::Require("UI");
+    object->transform().SetParent(&parent, false);
+    object->AddComponent<platform::RectTransform>()->Place(layout.anchor, layout.size, layout.position);
+    return object;
+}
+
+platform::Image* Bar(const std::string& name, platform::Transform& parent, const PlayerHud::Element& layout,
+                     platform::Color background) {
+    platform::GameObject* frame = UiObject(name, parent, layout);
+    platform::Image* back = frame->AddComponent<platform::Image>();
+    back->color = background;
+    back->raycastTarget = false;
+    platform::GameObject* fillObject = platform::GameObject::Create(name + "Fill");
+    fillObject->layer = frame->layer;
+    fillObject->transform().SetParent(&frame->transform(), false);
+    fillObject->AddComponent<platform::RectTransform>()->Stretch();
+    platform::Image* fill = fillObject->AddComponent<platform::Image>();
+    fill->color = layout.color;
+    fill->type = platform::Image::Type::Filled;
+    fill->fillMethod = platform::Image::FillMethod::Horizontal;
+    fill->fillOrigin = 0;
+    fill->raycastTarget = false;
+    fill->SetFillAmount(1.0f);
+    return fill;
+}
+
+platform::Text* Label(const std::string& name, platform::Transform& parent, const PlayerHud::Element& layout,
+                      const std::string& text) {
+    platform::GameObject* object = UiObject(name, parent, layout);
+    platform::Text* label = object->AddComponent<platform::Text>();
+    label->text = text;
+    label->color = layout.color;
+    label->fontSize = layout.fontSize;
+    label->alignment = platform::Text::Alignment::MiddleLeft;
+    label->raycastTarget = false;
+    return label;
+}
+
+}  // namespace
+
+PlayerHud PlayerHud::Read(const AssetReader& hud) {
+    PlayerHud h;
+    h.referenceResolution = hud.Vector2Or("referenceResolution", h.referenceResolution, {.min = 1.0, .max = 10000.0});
+    h.matchWidthOrHeight = hud.FloatOr("matchWidthOrHeight", h.matchWidthOrHeight, {.min = 0.0, .max = 1.0});
+    h.healthBar = ReadElement(hud.Object("healthBar"), {.color = {0.8f, 0.1f, 0.1f, 1.0f}});
+    h.staminaBar = ReadElement(hud.Object("staminaBar"), {.color = {0.9f, 0.75f, 0.2f, 1.0f}});
+    h.barBackground = hud.ColorOr("barBackground", h.barBackground);
+    h.healthText = ReadElement(hud.Object("healthText"), {});
+    h.staminaText = ReadElement(hud.Object("staminaText"), {});
+    h.fadeColor = hud.ColorOr("fadeColor", h.fadeColor);
+    const AssetReader joystick = hud.Object("joystick");
+    h.joystickRadius = joystick.FloatOr("radius", h.joystickRadius, {.min = 1.0, .max = 2000.0});
+    h.joystickDeadZone = joystick.FloatOr("deadZone", h.joystickDeadZone, {.min = 0.0, .max = 0.9});
+
+    const AssetReader list = hud.Array("buttons");
+    for (int i = 0; i < list.size(); ++i) {
+        const AssetReader b = list.At(i).AsObject();
+        ButtonLayout button;
+        button.name = b.String("name");
+        button.call = b.String("call");
+        // A button bound to an operation the player does not have would do nothing when pressed.
+        if (b.ok() && !Player::Messages().Find(button.call))
+            b.Fail("call", "the player has no operation \"" + button.call + "\"");
+        button.label = b.StringOr("label", button.name);
+        button.rect = ReadElement(b, {.color = {1.0f, 1.0f, 1.0f, 0.35f}});
+        h.buttons.push_back(std::move(button));
+    }
+    return h;
+}
+
+platform::GameObject* PlayerHud::Build(Player& player) const {
+    platform::GameObject* root = platform::GameObject::Create("HUD");
+    root->layer = LayerNames::Require("UI");
+    platform::Canvas* canvas = root->AddComponent<platform::Canvas>();
+    canvas->scaleMode = platform::Canvas::ScaleMode::ScaleWithScreenSize;
+    canvas->referenceResolution = referenceResolution;
+    canvas->matchWidthOrHeight = matchWidthOrHeight;
+    root->AddComponent<platform::RectTransform>()->Stretch();
+    platform::Transform& top = root->transform();
+
+    // The joystick owns the left half of the screen. It has no graphic of its own: a graphic
+    // there would be UI, and touches on UI never reach the joystick.
+    platform::GameObject* stick = UiObject("JoystickArea", top, {.anchor = {0.0f, 0.0f}});
+    stick->GetComponent<platform::RectTransform>()->anchorMax = {0.5f, 1.0f};
+    stick->GetComponent<platform::RectTransform>()->sizeDelta = {};
+    platform::FloatingJoystick* joystick = stick->AddComponent<platform::FloatingJoystick>();
+    joystick->radius = joystickRadius;
+    joystick->deadZone = joystickDeadZone;
+    player.joyStick = joystick;
+
+    player.playerImage = Bar("HealthBar", top, healthBar, barBackground);
+    player.playerStaminaImage = Bar("StaminaBar", top, staminaBar, barBackground);
+    player.healthText = Label("HealthText", top, healthText, "100");
+    player.staminaText = Label("StaminaText", top, staminaText, "100");
+
+    platform::GameObject* playButtons = UiObject("PlayButtons", top, {.anchor = {0.0f, 0.0f}});
+    playButtons->GetComponent<platform::RectTransform>()->Stretch();
+    for (const ButtonLayout& layout : buttons) {
+        platform::GameObject* object = UiObject(layout.name, playButtons->transform(), layout.rect);
+        platform::Image* face = object->AddComponent<platform::Image>();
+        face->color = layout.rect.color;
+        platform::Button* button = object->AddComponent<platform::Button>();
+        button->onClick.AddCall(&player, layout.call);
+        PlayerHud::Element caption = layout.rect;
+        caption.anchor = {0.5f, 0.5f};
+        caption.position = {};
+        caption.color = platform::Color::white();
+        Label(layout.name + "Label", object->transform(), caption, layout.label)->alignment =
+            platform::Text::Alignment::MiddleCenter;
+    }
+    player.playButtons = playButtons;
+
+    // Last, so it draws over everything while the mission fades in; it lets every touch through.
+    platform::GameObject* fade = UiObject("Fade", top, {.anchor = {0.0f, 0.0f}});
+    fade->GetComponent<platform::RectTransform>()->Stretch();
+    platform::Image* fadeImage = fade->AddComponent<platform::Image>();
+    fadeImage->color = fadeColor;
+    fadeImage->raycastTarget = false;
+    player.image = fadeImage;
+    return root;
+}
+
+}  // namespace content

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/assets/AssetReader.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
+
+namespace platform {
+class GameObject;
+}
+class Player;
+
+namespace content {
+
+// The player's screen: health and stamina bars with their read-outs, the full-screen fade
+// image, and the touch scheme's controls (the floating joystick on the left half and the
+// buttons bound to the player's operations). Layout comes from the "hud" object of the player
+// prefab asset, in canvas units of its reference resolution.
+class PlayerHud {
+public:
+    // A rect placed at an anchor of the screen (0..1 each way), which is also its pivot.
+    struct Element {
+        platform::Vector2 anchor{0.5f, 0.5f};
+        platform::Vector2 size{100.0f, 100.0f};
+        platform::Vector2 position{0.0f, 0.0f};
+        platform::Color color = platform::Color::white();
+        int fontSize = 18;
+    };
+    struct ButtonLayout {
+        std::string name;
+        std::string call;    // the Player operation the button runs
+        std::string label;
+        Element rect;
+    };
+
+    platform::Vector2 referenceResolution{1280.0f, 720.0f};
+    float matchWidthOrHeight = 0.5f;
+    Element healthBar;
+    Element staminaBar;
+    platform::Color barBackground{0.0f, 0.0f, 0.0f, 0.5f};
+    Element healthText;
+    Element staminaText;
+    platform::Color fadeColor = platform::Color::black();
+    float joystickRadius = 100.0f;
+    float joystickDeadZone = 0.1f;
+    std::vector<ButtonLayout> buttons;
+
+    // Reads the "hud" object; problems are recorded on the reader (the caller finishes it).
+    static PlayerHud Read(const platform::AssetReader& hud);
+
+    // Builds the canvas as a root object and wires the player's bars, labels, fade image,
+    // joystick and play buttons. Returns the canvas object.
+    platform::GameObject* Build(Player& player) const;
+};
+
+}  // namespace content
