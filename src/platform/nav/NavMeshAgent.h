@@ -99,6 +99,8 @@ private:
     bool arrived_ = false;         // stopped at the stopping distance
     bool snapped_ = false;         // stepped onto the end of the path and not pushed since
     bool halted_ = false;          // what the crowd was last told
+    float stuckTime_ = 0.0f;       // how long it has wanted to move and barely has
+    float shoulderTime_ = 0.0f;    // left of pushing through without avoidance
 
     // Crossing a link: the agent is taken off the crowd a little before the link's start (so it
     // does not brake there), walks to the start, then over the link.

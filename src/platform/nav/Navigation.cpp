@@ -32,6 +32,13 @@ constexpr float kLinkTriggerRadii = 2.25f;
 constexpr float kFinalApproachRadii = 2.0f;
 // Pushed further than this past its stopping distance, an agent that had arrived walks back.
 constexpr float kResumeMargin = 0.25f;
+// Velocity sampling has a dead end: an agent pressed against the mesh edge with a halted one
+// in front (an officer coming through a doorway behind his stopped partner) finds no safe
+// velocity but zero. One that wants to move and has barely moved for this long stops avoiding
+// for a moment and shoulders through; the crowd's collisions push the other aside.
+constexpr float kStuckSpeedFraction = 0.1f;
+constexpr float kStuckSeconds = 0.5f;
+constexpr float kShoulderSeconds = 1.0f;
 // Below this speed an agent keeps the facing it has.
 constexpr float kTurnMinSpeed = 0.05f;
 
@@ -263,7 +270,8 @@ void Navigation::FillParameters(const NavMeshAgent& agent, bool halted, dtCrowdA
     // A halted agent is only ever pushed aside by the others; it never steers.
     if (!halted) {
         p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-        if (agent.obstacleAvoidance == ObstacleAvoidance::High && !finalApproach && !alone)
+        if (agent.obstacleAvoidance == ObstacleAvoidance::High && !finalApproach && !alone &&
+            agent.shoulderTime_ <= 0.0f)
             p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     }
 }
@@ -567,6 +575,16 @@ void Navigation::AfterCrowdStep(NavMeshAgent& agent, float deltaTime) {
     }
     agent.velocity_ = agent.halted_ ? Vector3::zero() : ToVector(ag->vel);
     Vector3 position = ToVector(ag->npos);
+    if (agent.shoulderTime_ > 0.0f) agent.shoulderTime_ -= deltaTime;
+    if (!agent.halted_ && agent.velocity_.magnitude() < kStuckSpeedFraction * Positive(agent.speed, 0.0f)) {
+        agent.stuckTime_ += deltaTime;
+        if (agent.stuckTime_ >= kStuckSeconds) {
+            agent.stuckTime_ = 0.0f;
+            agent.shoulderTime_ = kShoulderSeconds;
+        }
+    } else {
+        agent.stuckTime_ = 0.0f;
+    }
     if (!agent.hasPath_) {
         agent.remainingDistance_ = 0.0f;
         FollowAgent(agent, position, deltaTime);

@@ -230,6 +230,31 @@ TEST_F(NavigationTest, StopsAtItsStoppingDistanceWithZeroVelocityWhileTheDestina
     }
 }
 
+TEST_F(NavigationTest, FollowersSentAfterAMovingPlayerEveryFrameArriveWhenHeStops) {
+    // The squad following the player: stopping distance 3, destination the player's position
+    // every frame. He walks from room A through the doorway into room B and stops there.
+    NavMeshAgent* officers[2] = {Agent({2.0f, 0.0f, 7.0f}, "swat0"), Agent({2.0f, 0.0f, 9.0f}, "swat1")};
+    for (NavMeshAgent* o : officers) o->stoppingDistance = 3.0f;
+    Vector3 player{6.0f, 0.0f, 8.0f};
+    bool crossed = false;
+    for (int frame = 0; frame < 900; ++frame) {
+        if (player.x < 14.0f) player.x += 2.0f * kDt;
+        if (player.x > 9.5f && player.x < 10.5f) player.x = 10.5f;  // he passes the door at once
+        for (NavMeshAgent* o : officers) o->SetDestination(player);
+        Step();
+        for (NavMeshAgent* o : officers) crossed = crossed || o->isOnOffMeshLink();
+        if (player.x >= 14.0f && Arrived(*officers[0]) && Arrived(*officers[1])) break;
+    }
+    EXPECT_TRUE(crossed);
+    for (NavMeshAgent* o : officers) {
+        SCOPED_TRACE(o->gameObject().name);
+        EXPECT_TRUE(Arrived(*o));
+        EXPECT_EQ(o->velocity(), Vector3::zero());
+        EXPECT_GT(o->transform().position().x, 10.5f);  // through the doorway, in room B
+        EXPECT_LE(FlatDistance(o->transform().position(), player), 3.0f + 1e-3f);
+    }
+}
+
 TEST_F(NavigationTest, StoppedAgentHaltsKeepsItsPathAndResumesIt) {
     NavMeshAgent* a = Agent({12.0f, 0.0f, 2.0f});
     const Vector3 goal{18.0f, 0.0f, 2.0f};
