@@ -379,4 +379,5 @@ private:
     float VignetteIntensity() const;
 
     platform::PostProcessProfilePtr vignetteProfile_;
+    platform::Vector2 lookFingerStart_;   // where the look finger came down
 };

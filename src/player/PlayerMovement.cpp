@@ -28,13 +28,16 @@ void Player::ReleaseLookFinger() {
 void Player::ReadTouches() {
     const int count = platform::Input::touchCount();
     // Touches are not read while the player is frozen (a kick, an arrest), so the look finger
-    // may have been lifted unseen. A finger that is gone, or whose id a new finger now carries,
-    // no longer steers: otherwise no finger could ever steer again.
+    // may have been lifted unseen. A finger that is gone, or whose id a new finger now carries
+    // (it came down somewhere else), no longer steers: otherwise no finger could ever steer
+    // again, or a finger on the joystick's half would.
     if (rightFingerId != -1) {
         bool carried = false;
         for (int i = 0; i < count; ++i) {
             const platform::Touch& touch = platform::Input::GetTouch(i);
-            if (touch.fingerId == rightFingerId && touch.phase != platform::TouchPhase::Began) carried = true;
+            if (touch.fingerId == rightFingerId && touch.phase != platform::TouchPhase::Began &&
+                touch.startPosition.x == lookFingerStart_.x && touch.startPosition.y == lookFingerStart_.y)
+                carried = true;
         }
         if (!carried) ReleaseLookFinger();
     }
@@ -49,6 +52,7 @@ void Player::ReadTouches() {
                 if (touch.position.x > halfScreenWidth && rightFingerId == -1 &&
                     !platform::Input::IsTouchOverUI(touch.fingerId)) {
                     rightFingerId = touch.fingerId;
+                    lookFingerStart_ = touch.startPosition;
                     lastMousePosition = currentMousePosition;
                     lookInput = Vector2::zero();
                 }
