@@ -5,7 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/GenericObject.h"
+#include "foundation/ObjectPooling.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Prefab.h"
 #include "support/AllocCounter.h"
 
 using namespace platform;
@@ -35,9 +38,6 @@ const MessageTable& Counter::Messages() {
     static const MessageTable table = MessageTable().Add("Ping", &Counter::Ping);
     return table;
 }
-
-// A component that does nothing per frame: measures the dispatch alone.
-class Idle : public Component {};
 
 void BM_FrameDispatch(benchmark::State& state) {
     Engine engine;
@@ -70,8 +70,8 @@ void BM_SequenceResume(benchmark::State& state) {
 }
 BENCHMARK(BM_SequenceResume)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// 1,000 components updating, 1,000 running sequences and 1,000 pending delayed calls
-// (re-armed as they fire), with objects switched on and off as a pool does.
+// 1,000 components updating, 1,000 running sequences, 1,000 pending delayed calls (re-armed as
+// they fire) and the pool handing out an effect every frame that sends itself back 0.2 s later.
 void BM_SteadyFrame(benchmark::State& state) {
     Engine engine;
     std::vector<Counter*> counters;
@@ -84,26 +84,36 @@ void BM_SteadyFrame(benchmark::State& state) {
             c->StartSequence(c->EveryHalfSecond());
         c->InvokeRepeating("Ping", 0.25f + 0.001f * static_cast<float>(i), 0.75f);
     }
-    std::vector<GameObject*> effects;
-    for (int i = 0; i < 16; ++i) {
-        GameObject* e = GameObject::Create("effect");
-        e->AddComponent<Idle>();
-        e->SetActive(false);
-        effects.push_back(e);
+    Prefab blood;
+    blood.name = "Blood";
+    blood.build = [](GameObject& root) {
+        auto* effect = root.AddComponent<MyPooler::GenericObject>();
+        effect->poolTag = "BloodFlow";
+        effect->defTimerToDestroy = 0.2f;
+    };
+    MyPooler::ObjectPooling* pooler = nullptr;
+    {
+        ActivationBatch batch(engine);
+        pooler = GameObject::Create("pooler")->AddComponent<MyPooler::ObjectPooling>();
+        pooler->shouldDestroyOnLoad = true;
+        pooler->pools = {{"BloodFlow", &blood, 32, false}};
     }
-    for (int i = 0; i < 120; ++i) engine.Step(1.0f / 60.0f);  // warm the lists and frame caches
+    const Quaternion rotation = Quaternion::identity();
+    for (int i = 0; i < 120; ++i) {  // warm the lists and frame caches
+        pooler->GetFromPool("BloodFlow", Vector3(0, 1, 2), rotation);
+        engine.Step(1.0f / 60.0f);
+    }
     uint64_t frames = 0;
+    int served = 0;
     const uint64_t before = bench::AllocationCount();
-    size_t next = 0;
     for (auto _ : state) {
-        effects[next % effects.size()]->SetActive(true);
-        effects[(next + 8) % effects.size()]->SetActive(false);
-        ++next;
+        if (pooler->GetFromPool("BloodFlow", Vector3(0, 1, 2), rotation)) ++served;
         engine.Step(1.0f / 60.0f);
         ++frames;
     }
     const uint64_t allocations = bench::AllocationCount() - before;
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+    state.counters["pool_served"] = frames ? static_cast<double>(served) / static_cast<double>(frames) : 0.0;
 }
 BENCHMARK(BM_SteadyFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
