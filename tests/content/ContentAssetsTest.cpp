@@ -1,0 +1,127 @@
+// A bad asset stops the test room with exactly one "file: key.path: problem" line and builds
+// nothing: each case edits one file of a private copy of the assets.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "content/SceneTable.h"
+#include "platform/assets/Assets.h"
+#include "platform/core/Engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+class ContentAssets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/roomclear-content-test-XXXXXX";
+        const char* dir = mkdtemp(pattern);
+        ASSERT_NE(dir, nullptr);
+        root_ = dir;
+        fs::copy(platform::Assets::DefaultRoot(), root_, fs::copy_options::recursive);
+        platform::Assets::SetRoot(root_.string());
+    }
+    void TearDown() override {
+        platform::Assets::SetRoot("");
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+
+    // Replaces the first `from` in an asset with `to`; fails the test if it is not there.
+    void Edit(const std::string& asset, const std::string& from, const std::string& to) {
+        std::string text = ReadFile(root_ / asset);
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << asset << " has no " << from;
+        text.replace(at, from.size(), to);
+        WriteFile(root_ / asset, text);
+    }
+
+    fs::path root_;
+};
+
+TEST_F(ContentAssets, TheShippedAssetsBuildTheRoom) {
+    platform::Engine engine;
+    content::SceneTable::RegisterAll(engine.scenes());
+    std::string error;
+    EXPECT_TRUE(engine.LoadSceneNow(content::SceneTable::kTestRoom, error)) << error;
+    EXPECT_TRUE(error.empty());
+    EXPECT_NE(engine.FindWithTag("Player"), nullptr);
+}
+
+TEST_F(ContentAssets, ABadAssetGivesItsOneLineAndBuildsNothing) {
+    struct Case {
+        const char* asset;
+        const char* from;
+        const char* to;
+        const char* line;  // the whole error, or its start when it ends in "..."
+    };
+    const Case cases[] = {
+        {"prefabs/player.json", R"("walkSpeed": 2)", R"("walkSpeed": "fast")",
+         "prefabs/player.json: player.walkSpeed: expected a number, got a string"},
+        {"prefabs/player.json", R"("peekAngle": 15)", R"("peekAngel": 15)",
+         "prefabs/player.json: player.peekAngel: unknown key"},
+        {"prefabs/player.json", R"("call": "JumpMobile")", R"("call": "Fly")",
+         "prefabs/player.json: hud.buttons[1].call: the player has no operation \"Fly\""},
+        {"prefabs/player.json", R"("Default", "Door", "Enemy")", R"("Default", "Doors", "Enemy")",
+         "prefabs/player.json: player.shootableMask[1]: no layer is named \"Doors\" in layers.json"},
+        {"prefabs/player.json", R"("landingClips": [)", R"("landingClips": [], "unused": [)",
+         "prefabs/player.json: player.landingClips: needs at least one clip"},
+        {"prefabs/player.json", R"("length": 1.4)", R"("length": 0)",
+         "prefabs/player.json: player.warnClips[0].length: must be at least 0.01, got 0"},
+        {"weapons/m4.json", R"("maxDamage")", R"("maxDamge")", "weapons/m4.json: gun.maxDamge: unknown key"},
+        {"weapons/m4.json", R"("weaponType": "gun")", R"("weaponType": "rifle")",
+         "weapons/m4.json: gun.weaponType: must be one of ..."},
+        {"weapons/m4.json", R"("items/m4.json")", R"("items/syringe.json")",
+         "weapons/m4.json: item: must name a Weapon record, \"items/syringe.json\" is another kind of item"},
+        {"weapons/m4.json", R"("items/m4.json")", R"("../items/m4.json")", "../items/m4.json: (file): ..."},
+        {"items/m4.json", R"("itemName": "M4")", R"("itemName": 4)",
+         "items/m4.json: itemName: expected a string, got a number"},
+        {"controllers/legs.json", R"("kick": {"type": "bool"})", R"("kick": {"type": "boolean"})",
+         "controllers/legs.json: parameters.kick.type: must be one of ..."},
+        {"controllers/rifle.json", R"("layers")", R"("layer")", "controllers/rifle.json: layers: missing required key"},
+        {"levels/testroom.json", R"("kind": "ramp")", R"("kind": "slide")",
+         "levels/testroom.json: solids[5].kind: must be one of ..."},
+        {"levels/testroom.json", R"("size": [2, 0.2, 1.2])", R"("size": [2, 0, 1.2])",
+         "levels/testroom.json: solids[7].size[1]: must be at least 0.01, got 0"},
+        {"levels/testroom.json", R"("name": "CrateB")", R"("name": "CrateA")",
+         "levels/testroom.json: solids[9].name: another solid is named \"CrateA\""},
+        {"levels/testroom.json", R"("playerStart")", R"("playerBegin")",
+         "levels/testroom.json: playerStart: missing required key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.asset) + ": " + c.to);
+        const std::string original = ReadFile(root_ / c.asset);
+        Edit(c.asset, c.from, c.to);
+
+        platform::Engine engine;
+        content::SceneTable::RegisterAll(engine.scenes());
+        std::string error;
+        EXPECT_FALSE(engine.LoadSceneNow(content::SceneTable::kTestRoom, error));
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        const std::string line = c.line;
+        if (line.size() > 3 && line.compare(line.size() - 3, 3, "...") == 0)
+            EXPECT_EQ(error.rfind(line.substr(0, line.size() - 3), 0), 0u) << error;
+        else
+            EXPECT_EQ(error, line);
+        EXPECT_EQ(engine.objectCount(), 0u) << "a bad asset must leave nothing half-built";
+
+        WriteFile(root_ / c.asset, original);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+// The executable plays the walk-and-look demo through the test room, and refuses bad scripts.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/assets/Assets.h"
+
+namespace {
+
+struct RunResult {
+    int status;
+    std::string output;
+};
+
+std::string TempDir() {
+    char pattern[] = "/tmp/roomclear-demo-test-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    return dir ? dir : "/tmp";
+}
+
+RunResult RunExecutable(const std::string& args) {
+    const std::string command =
+        "ROOMCLEAR_DATA_DIR='" + TempDir() + "' " + std::string(ROOMCLEAR_EXECUTABLE) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    std::array<char, 512> buffer{};
+    while (pipe && fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
+    const int raw = pipe ? pclose(pipe) : -1;
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+}
+
+std::string DemoScript() { return std::string(platform::Assets::DefaultRoot()) + "/scripts/walk-and-look.json"; }
+
+TEST(DemoRun, WalkAndLookRunsThePlayerThroughTheRoom) {
+    const RunResult r =
+        RunExecutable("--headless --scene 0 --frames 600 --seed 1 --input-script " + DemoScript() + " --verbose");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const size_t at = r.output.find("player position: ");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    std::istringstream line(r.output.substr(at + 17));
+    float x = NAN, y = NAN, z = NAN;
+    line >> x >> y >> z;
+    ASSERT_TRUE(std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) << r.output;
+    // It starts at (0, 0, -4) facing +z, walks, turns, sprints and turns back: about 8 m on,
+    // still on the floor and inside the walls.
+    EXPECT_GT(z, 2.0f);
+    EXPECT_LT(std::fabs(x), 8.0f);
+    EXPECT_LT(z, 6.0f);
+    EXPECT_NEAR(y, 0.15f, 0.05f);
+}
+
+TEST(DemoRun, BadScriptsStopTheStart) {
+    const std::string dir = TempDir();
+    const std::string bad = dir + "/bad.json";
+    std::ofstream(bad) << R"({"events": [{"frame": 1, "key": "Wx", "down": true}]})";
+    const RunResult wrong = RunExecutable("--headless --scene 0 --frames 5 --input-script " + bad);
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_EQ(wrong.output, bad + ": events[0].key: unknown key \"Wx\"\n");
+
+    const RunResult missing = RunExecutable("--headless --scene 0 --frames 5 --input-script " + dir + "/none.json");
+    EXPECT_EQ(missing.status, 2) << missing.output;
+}
+
+}  // namespace
