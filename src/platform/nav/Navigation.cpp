@@ -714,10 +714,18 @@ void Navigation::FollowAgent(NavMeshAgent& agent, Vector3 position, float deltaT
     Transform& t = agent.transform();
     t.SetPosition(position);
     if (!agent.updateRotation) return;
-    const Vector3 flat{agent.velocity_.x, 0.0f, agent.velocity_.z};
-    if (flat.sqrMagnitude() < kTurnMinSpeed * kTurnMinSpeed) return;
-    const Quaternion facing = Quaternion::LookRotation(flat);
-    t.SetRotation(Quaternion::RotateTowards(t.rotation(), facing, Positive(agent.angularSpeed, 0.0f) * deltaTime));
+    const float vx = agent.velocity_.x;
+    const float vz = agent.velocity_.z;
+    const float flat = vx * vx + vz * vz;
+    if (flat < kTurnMinSpeed * kTurnMinSpeed) return;
+    // The upright facing along the travel direction (a yaw about y), from its half angle.
+    const float dz = vz / std::sqrt(flat);
+    const float halfCos = std::sqrt(std::max(0.0f, (1.0f + dz) * 0.5f));
+    const float halfSin = std::sqrt(std::max(0.0f, (1.0f - dz) * 0.5f)) * (vx >= 0.0f ? 1.0f : -1.0f);
+    const Quaternion facing{0.0f, halfSin, 0.0f, halfCos};
+    const Quaternion current = t.rotation();
+    if (std::fabs(Quaternion::Dot(current, facing)) > 0.9999999f) return;  // already facing its way
+    t.SetRotation(Quaternion::RotateTowards(current, facing, Positive(agent.angularSpeed, 0.0f) * deltaTime));
 }
 
 }  // namespace platform

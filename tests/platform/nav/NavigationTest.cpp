@@ -476,6 +476,24 @@ TEST_F(NavigationTest, AChangedSpeedTakesEffect) {
     EXPECT_GT(Vector3::Dot(a->transform().forward(), Vector3::right()), 0.99f);
 }
 
+TEST_F(NavigationTest, AgentsTurnToFaceTheirWayAtTheirAngularSpeed) {
+    for (const Vector3 way : {Vector3{1, 0, 0}, Vector3{-1, 0, 0}, Vector3{0, 0, 1}, Vector3{0, 0, -1},
+                              Vector3{-0.6f, 0, -0.8f}}) {
+        SCOPED_TRACE(testing::Message() << way.x << "," << way.z);
+        NavMeshAgent* a = Agent({15.0f, 0.0f, 5.0f});
+        a->angularSpeed = 360.0f;
+        a->SetDestination(Vector3{15.0f, 0.0f, 5.0f} + way * 3.5f);
+        Step();
+        // One frame turns by at most angularSpeed x dt.
+        EXPECT_LE(Vector3::Angle(Vector3::forward(), a->transform().forward()), 360.0f * kDt + 0.01f);
+        Step(40);
+        EXPECT_GT(Vector3::Dot(a->transform().forward(), way), 0.999f);
+        EXPECT_NEAR(a->transform().forward().y, 0.0f, 1e-5f);
+        Destroy(&a->gameObject());
+        Step();
+    }
+}
+
 TEST_F(NavigationTest, NonFiniteDestinationsAreIgnoredWithADebugLine) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
