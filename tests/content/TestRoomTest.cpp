@@ -2,6 +2,7 @@
 // and the player standing and walking in it under scripted input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@
 #include "platform/render/PostProcessVolume.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/Gun.h"
 #include "player/Player.h"
@@ -296,6 +298,79 @@ TEST(TestRoomWalk, ScriptedWalkCoversTheDistanceOfItsSpeed) {
         EXPECT_NEAR(to.x - from.x, 0.0f, 1e-3f);
         EXPECT_TRUE(room.player->characterController->isGrounded);
     }
+}
+
+TEST(TestRoomWalk, RampStepAndLedgeCarryThePlayerUpAndDown) {
+    // Routes across the furniture, each from its own start facing +z with W held. The feet's
+    // height is watched every frame: the highest point reached, and where the walk ends.
+    struct Route {
+        const char* name;
+        Vector3 start;
+        int frames;
+        float highest;   // feet height at the top of the route
+        float endZ;      // the walk ends beyond this
+        float endFeet;   // feet height at the end
+    };
+    const Route routes[] = {
+        // Up the ramp (1.2 m over 4 m) onto the ledge, and stop on it.
+        {"ramp to ledge", {-6.0f, 0.0f, -5.5f}, 6 * 60, 1.2f, 0.1f, 1.2f},
+        // On along the ledge and off its far edge (z = 4) down to the floor.
+        {"off the ledge", {-6.0f, 0.0f, -5.5f}, 11 * 60, 1.2f, 4.3f, 0.0f},
+        // Over the 0.2 m step, which is below the mover's step offset.
+        {"over the step", {4.0f, 0.0f, -3.0f}, 210, 0.2f, 0.0f, 0.0f},
+    };
+    for (const Route& r : routes) {
+        SCOPED_TRACE(r.name);
+        Room room;
+        ASSERT_TRUE(room.built) << room.error;
+        const platform::CharacterController& mover = *room.player->characterController;
+        const float footOffset = mover.center.y - mover.height * 0.5f;
+        room.player->transform().SetPosition(r.start + Vector3(0.0f, -footOffset + mover.skinWidth, 0.0f));
+        room.Play(R"({"events": [{"frames": [1, )" + std::to_string(r.frames) + R"(], "key": "W"}]})");
+        float highest = -100.0f;
+        for (int i = 0; i < r.frames + 30; ++i) {
+            room.Step(1);
+            highest = std::max(highest, room.Position().y + footOffset);
+        }
+        const float feet = room.Position().y + footOffset;
+        EXPECT_NEAR(highest, r.highest, 0.1f);
+        EXPECT_GT(room.Position().z, r.endZ);
+        EXPECT_NEAR(feet, r.endFeet, 0.1f);
+        EXPECT_TRUE(mover.isGrounded);
+    }
+}
+
+TEST(TestRoomTouch, TouchesReachTheButtonsTheJoystickAndTheLook) {
+    Room room;
+    ASSERT_TRUE(room.built) << room.error;
+    platform::InputService::Of(room.engine).SetControlScheme(platform::ControlScheme::Touch);
+    room.Step(1);
+    const platform::Vector2 run =
+        room.engine.Find("RunButton")->GetComponent<platform::RectTransform>()->ScreenCenter();
+    const auto at = [](platform::Vector2 p) {
+        return std::to_string(static_cast<int>(p.x)) + ", \"y\": " + std::to_string(static_cast<int>(p.y));
+    };
+    // Frames count from the first frame the script plays (the next one).
+    room.Play(std::string(R"({"events": [)") +
+              // a tap on the run button
+              R"({"frame": 1, "touch": {"id": 0, "phase": "began", "x": )" + at(run) + "}}," +
+              R"({"frame": 2, "touch": {"id": 0, "phase": "ended"}},)" +
+              // a finger on the left half pushed up: the joystick walks the player forward
+              R"({"frame": 10, "touch": {"id": 1, "phase": "began", "x": 300, "y": 300}},)" +
+              R"({"frame": 11, "touch": {"id": 1, "phase": "moved", "x": 300, "y": 420}},)" +
+              R"({"frame": 70, "touch": {"id": 1, "phase": "ended"}},)" +
+              // a finger on the right half dragged right: the look turns the body
+              R"({"frame": 20, "touch": {"id": 2, "phase": "began", "x": 800, "y": 400}},)" +
+              R"({"frame": 21, "touch": {"id": 2, "phase": "moved", "x": 830, "y": 400}},)" +
+              R"({"frame": 22, "touch": {"id": 2, "phase": "ended"}}]})");
+    const Vector3 start = room.Position();
+    room.Step(3);
+    EXPECT_TRUE(room.player->running);
+    room.Step(80);
+    EXPECT_GT(room.player->transform().eulerAngles().y, 1.0f);
+    EXPECT_LT(room.player->transform().eulerAngles().y, 90.0f);
+    EXPECT_GT(room.Position().z - start.z, 0.5f);
+    EXPECT_EQ(room.player->rightFingerId, -1);
 }
 
 }  // namespace
