@@ -95,7 +95,9 @@ void Player::Update() {
         if (udcCameraObject && udcCameraObject->activeSelf()) udcCameraObject->SetActive(false);
     }
 
-    if (bleeding) {
+    // Bleeding drains a living player only: the frame that finds health at 0 has already
+    // clamped it, and a dead player's health stays at 0.
+    if (bleeding && isAlive) {
         health -= 0.25f * platform::Time::deltaTime();
         if (playerImage) playerImage->SetFillAmount(health / 100.0f);
     }
