@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -67,6 +69,26 @@ TEST(DemoRun, BadScriptsStopTheStart) {
 
     const RunResult missing = RunExecutable("--headless --scene 0 --frames 5 --input-script " + dir + "/none.json");
     EXPECT_EQ(missing.status, 2) << missing.output;
+}
+
+TEST(DemoRun, ABadAssetStopsTheExecutableWithItsLine) {
+    namespace fs = std::filesystem;
+    const fs::path assets = fs::path(TempDir()) / "assets";
+    fs::copy(platform::Assets::DefaultRoot(), assets, fs::copy_options::recursive);
+    const fs::path weapon = assets / "weapons" / "m4.json";
+    std::ifstream in(weapon);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string from = R"("magazineSize": 30)";
+    ASSERT_NE(text.find(from), std::string::npos);
+    text.replace(text.find(from), from.size(), R"("magazineSize": -30)");
+    std::ofstream(weapon, std::ios::trunc) << text;
+
+    const RunResult r = RunExecutable("--headless --scene 0 --frames 5 --assets " + assets.string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, "weapons/m4.json: gun.magazineSize: must be at least 0, got -30\n");
+    std::error_code ignored;
+    fs::remove_all(assets.parent_path(), ignored);
 }
 
 }  // namespace
