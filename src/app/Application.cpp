@@ -1,16 +1,19 @@
 #include "app/Application.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
 
+#include "app/WindowedRun.h"
 #include "content/SceneTable.h"
 #include "lobby/Currency.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/input/Input.h"
 #include "platform/input/InputService.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/prefs/Prefs.h"
@@ -24,6 +27,7 @@ constexpr long long kDefaultHeadlessFrames = 600;
 }
 
 int Run(const Options& options) {
+    const auto processStart = std::chrono::steady_clock::now();
     if (!options.assetsDir.empty()) platform::Assets::SetRoot(options.assetsDir);
     if (options.verbose) platform::Log::SetDebugEnabled(true);
 
@@ -65,6 +69,18 @@ int Run(const Options& options) {
         }
         input.AddSource(std::move(script));
     }
+    if (options.touch) platform::Input::SetControlScheme(platform::ControlScheme::Touch);
+
+    // The window, renderer, UI drawing and sound device exist only in a windowed run; headless
+    // runs never touch SDL's video or audio.
+    WindowedRun windowed(processStart);
+    if (!options.headless) {
+        std::string windowError;
+        if (!windowed.Open(engine, input, options, windowError)) {
+            std::fprintf(stderr, "roomclear: %s (--headless runs without a window)\n", windowError.c_str());
+            return 1;
+        }
+    }
 
     std::string error;
     if (!engine.LoadSceneNow(scene, error)) {
@@ -72,9 +88,14 @@ int Run(const Options& options) {
         return 1;
     }
 
-    const long long frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
-    const float dt = static_cast<float>(options.dt);
-    for (long long i = 0; i < frames && !engine.quitRequested(); ++i) engine.Step(dt);
+    int status = 0;
+    if (options.headless) {
+        const long long frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
+        const float dt = static_cast<float>(options.dt);
+        for (long long i = 0; i < frames && !engine.quitRequested(); ++i) engine.Step(dt);
+    } else {
+        status = windowed.Loop(engine, options);
+    }
     if (!engine.fatalError().empty()) {
         std::fprintf(stderr, "%s\n", engine.fatalError().c_str());
         return 1;
@@ -90,7 +111,7 @@ int Run(const Options& options) {
             std::fprintf(stderr, "player position: %.3f %.3f %.3f\n", p.x, p.y, p.z);
         }
     }
-    return 0;
+    return status;
 }
 
 }  // namespace app

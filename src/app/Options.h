@@ -16,6 +16,13 @@ struct Options {
     std::string assetsDir;     // empty: the default assets folder
     std::string dataDir;       // empty: $ROOMCLEAR_DATA_DIR, $XDG_DATA_HOME/roomclear, ~/.local/share/roomclear
     std::string inputScript;   // a scripted input timeline to play (a demo or a test), empty: none
+    bool dtGiven = false;      // --dt given: windowed runs step it too, instead of real time
+    int width = 1280;          // window size, pixels
+    int height = 720;
+    bool fullscreen = false;
+    std::string screenshot;    // a PNG of the last frame (with --frames), empty: none
+    bool touch = false;        // the touch control scheme instead of keyboard and mouse
+    long long benchFrames = 0; // render this many frames and print frame-time percentiles
     bool verbose = false;
 };
 

@@ -81,6 +81,18 @@ public:
     void Register(Graphic& graphic);
     void Unregister(Graphic& graphic);
 
+    // One graphic to draw and where, in screen pixels.
+    struct DrawEntry {
+        Graphic* graphic;
+        Rect rect;
+    };
+    // Every graphic to draw, bottom to top, laid out from the rects as they are now (the drawing
+    // pass asks once a frame, after the frame's changes).
+    const std::vector<DrawEntry>& LayoutForDrawing() {
+        RefreshLayout();
+        return drawList_;
+    }
+
     int graphicCount() const { return static_cast<int>(graphics_.size()); }
     int canvasCount() const { return static_cast<int>(canvases_.size()); }
 
@@ -91,10 +103,6 @@ private:
     struct Node {
         RectTransform* rect = nullptr;
         int firstGraphic = -1;   // index into graphics_, chained through graphicNext_
-    };
-    struct DrawEntry {
-        Graphic* graphic;
-        Rect rect;
     };
     struct Visit {
         Transform* transform;

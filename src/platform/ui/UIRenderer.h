@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <SDL2/SDL_events.h>
+
+#include "platform/core/EngineService.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Color.h"
+#include "platform/ui/Rect.h"
+
+struct SDL_Window;
+struct ImDrawList;
+struct ImFont;
+
+namespace platform {
+
+class Engine;
+class FloatingJoystick;
+class Graphic;
+class Image;
+class Slider;
+class Text;
+
+// Draws the scene's UI over the rendered picture with Dear ImGui, at step 10 of the frame (add
+// it after the GlRenderer). ImGui is only the brush: our canvases, rects and graphics are the
+// model, laid out by the UISystem, and each graphic is drawn into ImGui's background draw list at
+// its screen rect, bottom to top:
+//
+//   - Image: a rect of its colour, or the filled part of it (horizontal, vertical, radial);
+//   - Text: its string at its font size times the canvas scale, aligned in its rect;
+//   - a Button's graphic tinted as pressed or not interactable;
+//   - a Slider: its graphic, then the filled track and the handle at its value;
+//   - the floating joystick, where it is shown.
+//
+// The full-screen fade is a UI image like any other, and being the topmost canvas it covers the
+// whole picture. The controls help (F1) is a real ImGui window on top of everything.
+class UIRenderer final : public EngineService {
+public:
+    UIRenderer();
+    ~UIRenderer() override;
+
+    static UIRenderer& Of(Engine& engine);
+
+    // Starts ImGui on the window's current OpenGL context; false with a message.
+    bool Initialize(SDL_Window* window, void* glContext, std::string& error);
+    void Shutdown();
+    bool initialized() const { return initialized_; }
+
+    // Lets ImGui see a window event. True when the event is ImGui's alone (a click on the help
+    // window), so the game's input should not see it. F1 toggles the help.
+    bool HandleEvent(const SDL_Event& event);
+
+    bool helpShown() const { return helpShown_; }
+    void SetHelpShown(bool shown) { helpShown_ = shown; }
+    // The scheme the help describes.
+    void SetTouchScheme(bool touch) { touchScheme_ = touch; }
+
+    // Graphics drawn in the last frame, for tests and the log.
+    int lastDrawnGraphics() const { return drawnGraphics_; }
+
+    // Draws the frame's UI now (OnPresent calls it).
+    void Render();
+    void OnPresent() override;
+
+    // The colour a button's graphic is drawn with, for its state.
+    static Color Tint(Color color, bool interactable, bool pressed);
+
+private:
+    void DrawGraphic(ImDrawList& list, Graphic& graphic, const Rect& rect);
+    void DrawImage(ImDrawList& list, const Image& image, const Rect& rect, Color color);
+    void DrawText(ImDrawList& list, const Text& text, const Rect& rect, Color color);
+    void DrawSlider(ImDrawList& list, const Slider& slider, const Rect& rect);
+    void DrawJoystick(ImDrawList& list);
+    void DrawHelp();
+    void FindJoystick(Engine& engine);
+
+    bool initialized_ = false;
+    bool helpShown_ = false;
+    bool touchScheme_ = false;
+    int drawnGraphics_ = 0;
+    float screenHeight_ = 720.0f;   // pixels
+    float toDisplayX_ = 1.0f;       // ImGui units per pixel
+    float toDisplayY_ = 1.0f;
+    void* imguiContext_ = nullptr;
+    ImFont* textFont_ = nullptr;
+    Ref<FloatingJoystick> joystick_;
+    uint64_t joystickSearchFrame_ = 0;
+    bool joystickSearched_ = false;
+};
+
+}  // namespace platform
