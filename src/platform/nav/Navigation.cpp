@@ -269,7 +269,9 @@ void Navigation::FillParameters(const NavMeshAgent& agent, bool halted, dtCrowdA
     p.userData = nullptr;
     // A halted agent is only ever pushed aside by the others; it never steers.
     if (!halted) {
-        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+        // Paths are planned whole by A*, so the crowd's per-step visibility shortcut (a raycast
+        // per agent per step) buys little; its periodic local replanning is kept.
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
         if (agent.obstacleAvoidance == ObstacleAvoidance::High && !finalApproach && !alone &&
             agent.shoulderTime_ <= 0.0f)
             p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;

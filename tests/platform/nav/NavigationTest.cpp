@@ -136,8 +136,10 @@ TEST_F(NavigationTest, ReachesADestinationAroundTheWallAndEndsExactlyOnIt) {
     float walked = 0.0f;
     Vector3 last = a->transform().position();
     bool arrived = false;
+    float planned = -1.0f;
     for (int frame = 0; frame < 1200 && !arrived; ++frame) {
         Step();
+        if (planned < 0.0f) planned = a->remainingDistance() + FlatDistance(a->transform().position(), last);
         const Vector3 p = a->transform().position();
         // It may only pass z = 5 through the gap beyond the inner wall's end.
         if ((last.z - 5.0f) * (p.z - 5.0f) <= 0.0f && last.z != p.z) {
@@ -157,6 +159,7 @@ TEST_F(NavigationTest, ReachesADestinationAroundTheWallAndEndsExactlyOnIt) {
     EXPECT_TRUE(a->hasPath());
     EXPECT_EQ(a->pathStatus(), NavPathStatus::Complete);
     EXPECT_GT(walked, 12.0f);  // round the end of the wall, not through it (6 m straight)
+    EXPECT_LT(walked, planned * 1.06f);  // and the shortest way round, bar swinging wide at the turn
 }
 
 TEST_F(NavigationTest, PathIsPendingOnlyUntilTheNextNavigationStep) {
