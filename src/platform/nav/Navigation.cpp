@@ -529,7 +529,7 @@ void Navigation::OnNavigation(float deltaTime) {
         if (agent->crowdIndex_ >= 0 && agent->onMesh_) AfterCrowdStep(*agent, deltaTime);
 }
 
-float Navigation::SegmentRemaining(const NavMeshAgent& agent, dtCrowdAgent& ag, float careWithin) {
+float Navigation::SegmentRemaining(dtCrowdAgent& ag, float careWithin) {
     // The crowd's corners for this stretch, from the agent on. They were found before this
     // step's move, which is close enough while far away; near the end they are found again.
     const float* corners = ag.cornerVerts;
@@ -558,7 +558,6 @@ float Navigation::SegmentRemaining(const NavMeshAgent& agent, dtCrowdAgent& ag, 
         if (n > 0 && !(freshFlags[n - 1] & DT_STRAIGHTPATH_END))
             d += dtVdist(&freshVerts[(n - 1) * 3], ag.corridor.getTarget());
     }
-    (void)agent;
     return d;
 }
 
@@ -604,7 +603,7 @@ void Navigation::AfterCrowdStep(NavMeshAgent& agent, float deltaTime) {
         after = Vector3::Distance(link.start, link.end) + link.lengthAfter;
     }
     const float careWithin = std::max(arriveWithin - after, lastStretch ? 0.0f : triggerRadius) + 0.5f;
-    const float stretch = SegmentRemaining(agent, *ag, careWithin);
+    const float stretch = SegmentRemaining(*ag, careWithin);
     float remaining = stretch + after;
 
     float pathEnd[3];

@@ -92,7 +92,8 @@ private:
     void UpdateParameters(NavMeshAgent& agent);
     void FillParameters(const NavMeshAgent& agent, bool halted, dtCrowdAgentParams& out) const;
     void AfterCrowdStep(NavMeshAgent& agent, float deltaTime);
-    float SegmentRemaining(const NavMeshAgent& agent, dtCrowdAgent& crowdAgent, float careWithin);
+    // Path length from the agent to the end of the stretch it walks; exact within careWithin.
+    float SegmentRemaining(dtCrowdAgent& crowdAgent, float careWithin);
     void BeginCrossing(NavMeshAgent& agent, dtCrowdAgent& crowdAgent);
     void AdvanceCrossing(NavMeshAgent& agent, dtCrowdAgent& crowdAgent, float deltaTime);
     void FinishCrossing(NavMeshAgent& agent, dtCrowdAgent& crowdAgent);
