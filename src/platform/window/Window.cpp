@@ -164,6 +164,8 @@ bool Window::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) con
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // A screenshot is opaque whatever alpha the window's buffer kept.
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     // OpenGL's rows start at the bottom; image files start at the top.
     std::vector<uint8_t> swap(row);
     for (int y = 0; y < height / 2; ++y) {

@@ -1,0 +1,380 @@
+// The GL renderer and the UI drawing on a real (offscreen) OpenGL context: what lands in the
+// window's pixels for materials, lights, quality presets, post-processing and the UI model.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <memory>
+#include <string>
+
+#include "GlTestWindow.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/Light.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/PostProcessVolume.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIRenderer.h"
+
+using namespace platform;
+using e2e::GlTestWindow;
+
+namespace {
+
+constexpr int W = GlTestWindow::kWidth;
+constexpr int H = GlTestWindow::kHeight;
+const Color kSky{0.0f, 0.0f, 1.0f, 1.0f};
+
+class GlWorld : public testing::Test {
+protected:
+    std::unique_ptr<Engine> engine;
+    GlRenderer* renderer = nullptr;
+    UIRenderer* ui = nullptr;
+    Camera* camera = nullptr;
+    Color savedAmbient = RenderSettings::ambientLight;
+
+    void SetUp() override {
+        Window* window = GlTestWindow::Get();
+        if (!window) GTEST_SKIP() << "no OpenGL 3.3 context here: " << GlTestWindow::error();
+        engine = std::make_unique<Engine>();
+        Screen::SetSize(W, H);
+        const DriverAllocations driver;
+        renderer = &GlRenderer::Of(*engine);
+        std::string error;
+        ASSERT_TRUE(renderer->Initialize(error)) << error;
+        renderer->SetOutputSize(W, H);
+        ui = &UIRenderer::Of(*engine);
+        ASSERT_TRUE(ui->Initialize(window->handle(), window->glContext(), error)) << error;
+        // Exact colours: full white ambient shows a material as it is.
+        RenderSettings::ambientLight = Color::white();
+        QualitySettings::SetLevels({{"Plain", 1.0f, 0, false}});
+        camera = CameraAt({0, 0, -3});
+    }
+    void TearDown() override {
+        RenderSettings::ambientLight = savedAmbient;
+        if (!engine) return;
+        const DriverAllocations driver;
+        ui->Shutdown();
+        renderer->Shutdown();
+        engine.reset();
+        Screen::SetSize(1280, 720);
+    }
+
+    Camera* CameraAt(Vector3 at, Quaternion facing = Quaternion::identity()) {
+        GameObject* o = GameObject::Create("Main Camera");
+        o->tag = "MainCamera";
+        o->transform().SetPosition(at);
+        o->transform().SetRotation(facing);
+        Camera* c = o->AddComponent<Camera>();
+        c->backgroundColor = kSky;
+        return c;
+    }
+    MeshRenderer* Shape(PrimitiveType type, Vector3 at, Color color, Vector3 scale = {1, 1, 1}) {
+        GameObject* o = GameObject::Create("shape");
+        o->transform().SetPosition(at);
+        o->transform().localScale = scale;
+        o->AddComponent<MeshFilter>()->sharedMesh = Mesh::CreatePrimitive(type);
+        MeshRenderer* r = o->AddComponent<MeshRenderer>();
+        r->sharedMaterial = Material::Create("paint", color);
+        return r;
+    }
+    Light* LightOf(Light::Type type, Vector3 at, Quaternion facing = Quaternion::identity()) {
+        GameObject* o = GameObject::Create("light");
+        o->transform().SetPosition(at);
+        o->transform().SetRotation(facing);
+        Light* l = o->AddComponent<Light>();
+        l->type = type;
+        return l;
+    }
+    GlTestWindow::Frame Draw() {
+        engine->Step(1.0f / 60.0f);
+        return GlTestWindow::Read();
+    }
+    // The pixel where a world point lands.
+    static GlTestWindow::Pixel At(const GlTestWindow::Frame& f, const Camera& c, Vector3 world) {
+        const Vector3 s = c.WorldToScreenPoint(world);
+        return f.At(static_cast<int>(s.x), static_cast<int>(s.y));
+    }
+};
+
+TEST_F(GlWorld, DrawsActiveRenderersInTheirColoursThroughTheMainCamera) {
+    Shape(PrimitiveType::Cube, {0, 0, 0}, Color::red());
+    MeshRenderer* hidden = Shape(PrimitiveType::Cube, {-1.6f, 0, 0}, Color::green(), {0.5f, 0.5f, 0.5f});
+    hidden->gameObject().layer = 5;
+    camera->cullingMask = ~(1u << 5);   // the camera does not draw layer 5
+    MeshRenderer* off = Shape(PrimitiveType::Cube, {1.6f, 0, 0}, Color::green(), {0.5f, 0.5f, 0.5f});
+    off->gameObject().SetActive(false);
+
+    const GlTestWindow::Frame f = Draw();
+    ASSERT_EQ(f.width, W);
+    ASSERT_EQ(f.height, H);
+    const GlTestWindow::Pixel centre = f.At(W / 2, H / 2);
+    EXPECT_EQ(centre.r, 255);
+    EXPECT_EQ(centre.g, 0);
+    EXPECT_EQ(centre.b, 0);
+    const GlTestWindow::Pixel corner = f.At(2, 2);
+    EXPECT_EQ(corner.r, 0);
+    EXPECT_EQ(corner.b, 255);   // the camera's background
+    EXPECT_EQ(At(f, *camera, {-1.6f, 0, 0}).b, 255);
+    EXPECT_EQ(At(f, *camera, {1.6f, 0, 0}).b, 255);
+    EXPECT_EQ(renderer->lastFrame().drawCalls, 1);
+
+    // Without a main camera nothing is drawn.
+    camera->gameObject().tag = "Untagged";
+    const GlTestWindow::Frame none = Draw();
+    EXPECT_FALSE(renderer->lastFrame().drewCamera);
+    EXPECT_EQ(none.At(W / 2, H / 2).r, 0);
+}
+
+TEST_F(GlWorld, TheDirectionalLightShadesFacesByTheirNormals) {
+    RenderSettings::ambientLight = Color::black();
+    Shape(PrimitiveType::Cube, {0, 0, 0}, Color::white());
+    Light* sun = LightOf(Light::Type::Directional, {0, 5, 0});
+    struct Case {
+        float yaw;   // of the light, which shines along its forward
+        int level;   // on the face turned to the camera: 255 × cos(yaw)
+    };
+    for (const Case c : {Case{0.0f, 255}, Case{60.0f, 128}, Case{90.0f, 0}, Case{180.0f, 0}}) {
+        SCOPED_TRACE(c.yaw);
+        sun->transform().SetRotation(Quaternion::Euler(0.0f, c.yaw, 0.0f));
+        EXPECT_NEAR(Draw().At(W / 2, H / 2).r, c.level, 2);
+    }
+    sun->intensity = 0.5f;
+    sun->transform().SetRotation(Quaternion::identity());
+    EXPECT_NEAR(Draw().At(W / 2, H / 2).r, 128, 2);
+}
+
+TEST_F(GlWorld, PointLightsReachOnlyAsFarAsTheirRange) {
+    RenderSettings::ambientLight = Color::black();
+    camera->transform().SetPosition({0, 0, 0});
+    Shape(PrimitiveType::Quad, {0, 0, 5}, Color::white(), {20, 20, 1});
+    Light* bulb = LightOf(Light::Type::Point, {0, 0, 4});
+    bulb->range = 2.0f;
+    bulb->color = Color::red();
+    const GlTestWindow::Frame f = Draw();
+    EXPECT_EQ(renderer->lastFrame().pointLights, 1);
+    const GlTestWindow::Pixel near = At(f, *camera, {0, 0, 5});
+    EXPECT_GT(near.r, 100);            // one metre away, straight on
+    EXPECT_EQ(near.g, 0);              // in the light's colour
+    EXPECT_EQ(At(f, *camera, {3, 0, 5}).r, 0);   // 3.2 m from it: past the range
+    EXPECT_LT(At(f, *camera, {1.2f, 0, 5}).r, near.r);
+
+    bulb->range = 8.0f;
+    EXPECT_GT(At(Draw(), *camera, {3, 0, 5}).r, 0);
+}
+
+// Pixels that are neither the shape's colour nor the background: the blended edge.
+int EdgePixels(const GlTestWindow::Frame& f) {
+    int n = 0;
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x) {
+            const int r = f.At(x, y).r;
+            n += r > 20 && r < 235 ? 1 : 0;
+        }
+    return n;
+}
+
+TEST_F(GlWorld, QualityPresetsScaleTheSceneAndMultisampleIt) {
+    GameObject* tilted = &Shape(PrimitiveType::Cube, {0, 0, 0}, Color::white())->gameObject();
+    tilted->transform().SetRotation(Quaternion::Euler(0.0f, 0.0f, 25.0f));
+    camera->backgroundColor = Color::black();
+
+    QualitySettings::SetLevels({{"Sharp", 1.0f, 0, true}, {"Smooth", 1.0f, 4, true}, {"Half", 0.5f, 0, false}});
+    QualitySettings::SetQualityLevel(0);
+    const GlTestWindow::Frame sharp = Draw();
+    EXPECT_EQ(renderer->lastFrame().sceneWidth, W);
+    EXPECT_EQ(renderer->lastFrame().samples, 0);
+    EXPECT_EQ(EdgePixels(sharp), 0);
+
+    QualitySettings::SetQualityLevel(1);
+    const GlTestWindow::Frame smooth = Draw();
+    ASSERT_GE(renderer->maxSamples(), 2);
+    EXPECT_EQ(renderer->lastFrame().samples, std::min(4, renderer->maxSamples()));
+    EXPECT_GT(EdgePixels(smooth), 40);
+
+    QualitySettings::SetQualityLevel(2);
+    const GlTestWindow::Frame half = Draw();
+    EXPECT_EQ(renderer->lastFrame().sceneWidth, W / 2);
+    EXPECT_EQ(renderer->lastFrame().sceneHeight, H / 2);
+    EXPECT_EQ(half.width, W);   // stretched back over the whole window
+    EXPECT_GT(EdgePixels(half), 0);
+}
+
+TEST_F(GlWorld, PostProcessingFollowsTheVolume) {
+    Shape(PrimitiveType::Cube, {0, 0, 0}, Color::red(), {8, 8, 1});   // fills the view
+    PostProcessVolume* volume = GameObject::Create("volume")->AddComponent<PostProcessVolume>();
+    PostProcessProfile& p = *volume->profile;
+
+    p.vignette.intensity = 0.0f;
+    GlTestWindow::Frame f = Draw();
+    EXPECT_FALSE(renderer->lastFrame().vignette);
+    EXPECT_EQ(f.At(1, 1).r, 255);
+
+    p.vignette.intensity = 1.0f;
+    f = Draw();
+    EXPECT_TRUE(renderer->lastFrame().vignette);
+    EXPECT_LT(f.At(1, 1).r, 10);             // the edges go to the vignette's colour
+    EXPECT_EQ(f.At(W / 2, H / 2).r, 255);    // the middle keeps its own
+    volume->weight = 0.0f;
+    EXPECT_EQ(Draw().At(1, 1).r, 255);       // a volume of no weight does nothing
+    volume->weight = 1.0f;
+    p.vignette.intensity = 0.0f;
+
+    p.colorGrading.enabled = true;
+    p.colorGrading.saturation = -100.0f;
+    f = Draw();
+    EXPECT_TRUE(renderer->lastFrame().colorGrading);
+    const GlTestWindow::Pixel grey = f.At(W / 2, H / 2);
+    EXPECT_NEAR(grey.r, grey.g, 1);
+    EXPECT_NEAR(grey.g, grey.b, 1);
+    p.colorGrading.enabled = false;
+
+    p.grain.enabled = true;
+    p.grain.intensity = 1.0f;
+    f = Draw();
+    EXPECT_TRUE(renderer->lastFrame().grain);
+    int differing = 0;
+    for (int x = 1; x < W; ++x) differing += f.At(x, H / 2).r != f.At(x - 1, H / 2).r ? 1 : 0;
+    EXPECT_GT(differing, W / 4);
+    p.grain.enabled = false;
+    f = Draw();
+    for (int x = 1; x < W; ++x) ASSERT_EQ(f.At(x, H / 2).r, 255);
+
+    // A local volume counts only around its colliders; with none it applies nowhere.
+    volume->isGlobal = false;
+    p.vignette.intensity = 1.0f;
+    EXPECT_EQ(Draw().At(1, 1).r, 255);
+}
+
+TEST_F(GlWorld, MeshesRebuiltInPlaceAreUploadedAgain) {
+    MeshRenderer* r = Shape(PrimitiveType::Cube, {0, 0, 0}, Color::red());
+    Draw();
+    const int uploads = renderer->meshCache().uploads();
+    Draw();
+    EXPECT_EQ(renderer->meshCache().uploads(), uploads);   // unchanged: kept
+
+    // Move every vertex of this renderer's own copy 2 m to the right.
+    Mesh& mesh = r->gameObject().GetComponent<MeshFilter>()->mesh();
+    for (Vector3& v : mesh.vertices) v.x += 2.0f;
+    const GlTestWindow::Frame f = Draw();
+    EXPECT_EQ(renderer->meshCache().uploads(), uploads + 1);
+    EXPECT_EQ(f.At(W / 2, H / 2).b, 255);           // gone from the middle
+    EXPECT_EQ(At(f, *camera, {2, 0, -0.5f}).r, 255);  // drawn where it moved
+}
+
+class UIDrawing : public GlWorld {
+protected:
+    GameObject* canvasObject = nullptr;
+
+    void SetUp() override {
+        GlWorld::SetUp();
+        if (IsSkipped()) return;
+        canvasObject = GameObject::Create("Canvas");
+        canvasObject->AddComponent<RectTransform>();
+        Canvas* canvas = canvasObject->AddComponent<Canvas>();
+        canvas->scaleMode = Canvas::ScaleMode::ConstantPixelSize;
+        camera->backgroundColor = Color::white();
+    }
+    Image* FullScreen(Color color) {
+        GameObject* o = GameObject::Create("fade");
+        o->transform().SetParent(&canvasObject->transform(), false);
+        o->AddComponent<RectTransform>()->Stretch();
+        Image* image = o->AddComponent<Image>();
+        image->color = color;
+        return image;
+    }
+};
+
+TEST_F(UIDrawing, AFullScreenImageCoversEverythingForTheFade) {
+    Shape(PrimitiveType::Cube, {0, 0, 0}, Color::red());
+    Image* fade = FullScreen(Color::black());
+    GlTestWindow::Frame f = Draw();
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{W / 2, H / 2}, std::pair{W - 1, H - 1}}) {
+        EXPECT_EQ(f.At(x, y).r, 0);
+        EXPECT_EQ(f.At(x, y).b, 0);
+    }
+    fade->color.a = 0.5f;
+    f = Draw();
+    EXPECT_NEAR(f.At(2, 2).g, 128, 2);        // half of the white background
+    EXPECT_NEAR(f.At(W / 2, H / 2).r, 128, 2);
+    fade->color.a = 0.0f;
+    EXPECT_EQ(Draw().At(W / 2, H / 2).r, 255);
+}
+
+TEST_F(UIDrawing, FilledImagesShowTheirFillAmount) {
+    struct Case {
+        Image::FillMethod method;
+        int origin;
+        bool clockwise;
+        int x, y;          // a pixel that is filled at an amount of 0.5 (from the bottom-left)
+        int emptyX, emptyY;  // one that is not
+    };
+    const Case cases[] = {
+        {Image::FillMethod::Horizontal, 0, true, 20, 45, 140, 45},
+        {Image::FillMethod::Horizontal, 1, true, 140, 45, 20, 45},
+        {Image::FillMethod::Vertical, 0, true, 80, 10, 80, 80},
+        {Image::FillMethod::Vertical, 1, true, 80, 80, 80, 10},
+        // From the bottom, clockwise: the left half fills first.
+        {Image::FillMethod::Radial360, 0, true, 20, 45, 140, 45},
+        {Image::FillMethod::Radial360, 0, false, 140, 45, 20, 45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.method) << " origin " << c.origin);
+        Image* bar = FullScreen(Color::black());
+        bar->type = Image::Type::Filled;
+        bar->fillMethod = c.method;
+        bar->fillOrigin = c.origin;
+        bar->fillClockwise = c.clockwise;
+        bar->SetFillAmount(0.5f);
+        const GlTestWindow::Frame f = Draw();
+        EXPECT_EQ(f.At(c.x, c.y).r, 0);
+        EXPECT_EQ(f.At(c.emptyX, c.emptyY).r, 255);
+        bar->SetFillAmount(0.0f);
+        EXPECT_EQ(Draw().At(c.x, c.y).r, 255);
+        Destroy(&bar->gameObject());
+    }
+}
+
+TEST_F(UIDrawing, ButtonsShowWhetherTheyAreInteractableAndTextIsDrawnInItsRect) {
+    Image* face = FullScreen(Color::black());
+    Button* button = face->gameObject().AddComponent<Button>();
+    EXPECT_EQ(Draw().At(W / 2, H / 2).r, 0);
+    button->interactable = false;
+    EXPECT_NEAR(Draw().At(W / 2, H / 2).r, 128, 2);   // greyed: drawn at half strength
+    EXPECT_EQ(UIRenderer::Tint(Color::white(), true, true).r, 0.78f);   // pressed: darker
+    Destroy(&face->gameObject());
+    Draw();
+
+    GameObject* label = GameObject::Create("label");
+    label->transform().SetParent(&canvasObject->transform(), false);
+    label->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {120, 40});
+    Text* text = label->AddComponent<Text>();
+    text->text = "30 / 90";
+    text->fontSize = 24;
+    text->color = Color::black();
+    text->alignment = Text::Alignment::MiddleCenter;
+    const GlTestWindow::Frame f = Draw();
+    int inked = 0, outside = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const bool dark = f.At(x, y).r < 128;
+            const bool inRect = x >= 20 && x < 140 && y >= 25 && y < 65;
+            (inRect ? inked : outside) += dark ? 1 : 0;
+        }
+    EXPECT_GT(inked, 30);
+    EXPECT_EQ(outside, 0);
+    EXPECT_GE(ui->lastDrawnGraphics(), 1);
+}
+
+}  // namespace

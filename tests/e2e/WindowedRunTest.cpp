@@ -1,0 +1,179 @@
+// The real executable in a window (SDL's offscreen video and dummy audio drivers): a scripted
+// walk through the test room ends in a screenshot of the requested size with a picture in it,
+// with the player about a walking distance further on; and the window's options are checked.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "app/Options.h"
+#include "platform/assets/Assets.h"
+
+namespace {
+
+struct RunResult {
+    int status;
+    std::string output;
+};
+
+std::string TempDir() {
+    char pattern[] = "/tmp/roomclear-window-test-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    return dir ? dir : "/tmp";
+}
+
+RunResult RunGame(const std::string& dataDir, const std::string& args) {
+    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ROOMCLEAR_DATA_DIR='" + dataDir + "' " +
+                                std::string(ROOMCLEAR_EXECUTABLE) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    std::array<char, 512> buffer{};
+    while (pipe && fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
+    const int raw = pipe ? pclose(pipe) : -1;
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+}
+
+bool PlayerPosition(const std::string& output, float& x, float& y, float& z) {
+    const size_t at = output.find("player position: ");
+    if (at == std::string::npos) return false;
+    std::istringstream line(output.substr(at + 17));
+    line >> x >> y >> z;
+    return std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
+}
+
+// The first value of a key anywhere in a JSON document.
+const nlohmann::json* FindKey(const nlohmann::json& j, const std::string& key) {
+    if (j.is_object()) {
+        if (j.contains(key)) return &j.at(key);
+        for (const auto& [k, v] : j.items()) {
+            (void)k;
+            if (const nlohmann::json* found = FindKey(v, key)) return found;
+        }
+    } else if (j.is_array()) {
+        for (const auto& v : j)
+            if (const nlohmann::json* found = FindKey(v, key)) return found;
+    }
+    return nullptr;
+}
+
+// Metres per second of the player's walk, from its prefab.
+float WalkingSpeed() {
+    std::ifstream file(std::string(platform::Assets::DefaultRoot()) + "/prefabs/player.json");
+    const nlohmann::json prefab = nlohmann::json::parse(file, nullptr, false);
+    const nlohmann::json* walk = FindKey(prefab, "walkSpeed");
+    const nlohmann::json* multiplier = FindKey(prefab, "speedMultiplier");
+    if (!walk || !walk->is_number()) return NAN;
+    return walk->get<float>() * (multiplier && multiplier->is_number() ? multiplier->get<float>() : 1.0f);
+}
+
+TEST(WindowedRun, AScriptedWalkEndsInAScreenshotWithThePlayerFurtherOn) {
+    const std::string dir = TempDir();
+    const std::string script = dir + "/walk.json";
+    // Two seconds of W, then half a second of the mouse moving right: a look to the right.
+    std::ofstream(script) << R"({"events": [
+        {"times": [0.0, 2.0], "key": "W"},
+        {"times": [2.0, 2.5], "mouse": {"dx": 12}}
+    ]})";
+    const std::string shot = dir + "/last.png";
+    const std::string common = " --scene 0 --seed 1 --dt 0.0166666667 --verbose";
+
+    const RunResult start = RunGame(dir, "--headless --frames 1" + common);
+    float x0 = NAN, y0 = NAN, z0 = NAN;
+    ASSERT_TRUE(PlayerPosition(start.output, x0, y0, z0)) << start.output;
+
+    const RunResult r = RunGame(dir, "--width 640 --height 360 --frames 180 --input-script " + script + " --screenshot " +
+                                     shot + common);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("first frame"), std::string::npos) << r.output;
+
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << "no PNG at " << shot;
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 360);
+    std::set<int> colours;
+    for (int i = 0; i < w * h; ++i) colours.insert(pixels[i * 3] << 16 | pixels[i * 3 + 1] << 8 | pixels[i * 3 + 2]);
+    stbi_image_free(pixels);
+    EXPECT_GT(colours.size(), 8u) << "the picture is (nearly) one colour";
+
+    float x = NAN, y = NAN, z = NAN;
+    ASSERT_TRUE(PlayerPosition(r.output, x, y, z)) << r.output;
+    const float speed = WalkingSpeed();
+    ASSERT_TRUE(std::isfinite(speed));
+    // Forward is +z at the start; the look comes after the walk, so the walk stays straight.
+    EXPECT_NEAR(z - z0, 2.0f * speed, 0.15f * 2.0f * speed);
+    EXPECT_NEAR(x, x0, 0.05f);
+    EXPECT_NEAR(y, y0, 0.05f);
+}
+
+TEST(WindowedRun, BenchFramesPrintsTheFrameTimePercentiles) {
+    const std::string dir = TempDir();
+    const RunResult r = RunGame(dir, "--scene 0 --seed 1 --width 320 --height 180 --bench-frames 20");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const size_t at = r.output.find("frames 20 at 320x180 ");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    const size_t figures = r.output.find("median ", at);
+    ASSERT_NE(figures, std::string::npos) << r.output;
+    double median = -1.0, p95 = -1.0, p99 = -1.0;
+    ASSERT_EQ(std::sscanf(r.output.c_str() + figures, "median %lf ms, p95 %lf ms, p99 %lf ms", &median, &p95, &p99), 3)
+        << r.output;
+    EXPECT_GT(median, 0.0);
+    EXPECT_LE(median, p95);
+    EXPECT_LE(p95, p99);
+}
+
+TEST(WindowedRun, WindowOptionsParseAndBadOnesStopWithOneLine) {
+    app::Options o;
+    std::string message;
+    const char* good[] = {"roomclear", "--width", "640", "--height", "360", "--fullscreen", "--touch",
+                          "--frames", "3", "--screenshot", "/tmp/x.png", "--dt", "0.02"};
+    ASSERT_EQ(app::ParseOptions(static_cast<int>(std::size(good)), good, o, message), -1) << message;
+    EXPECT_EQ(o.width, 640);
+    EXPECT_EQ(o.height, 360);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_TRUE(o.touch);
+    EXPECT_TRUE(o.dtGiven);
+    EXPECT_EQ(o.screenshot, "/tmp/x.png");
+
+    const std::vector<std::vector<const char*>> bad = {
+        {"--width", "abc"},
+        {"--width", "0"},
+        {"--height", "-5"},
+        {"--bench-frames", "0"},
+        {"--screenshot", "/tmp/x.png"},                      // no last frame to take
+        {"--headless", "--frames", "3", "--screenshot", "/tmp/x.png"},
+        {"--headless", "--bench-frames", "10"},
+    };
+    for (const auto& args : bad) {
+        std::vector<const char*> argv = {"roomclear"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        app::Options options;
+        std::string line;
+        SCOPED_TRACE(args[0] + std::string(" ") + args[1]);
+        EXPECT_EQ(app::ParseOptions(static_cast<int>(argv.size()), argv.data(), options, line), 2);
+        EXPECT_EQ(line.find('\n'), std::string::npos);
+        EXPECT_EQ(line.rfind("roomclear: ", 0), 0u) << line;
+    }
+}
+
+TEST(WindowedRun, AnUnwritableScreenshotFailsTheRun) {
+    const std::string dir = TempDir();
+    const RunResult r =
+        RunGame(dir, "--scene 0 --width 320 --height 180 --frames 2 --screenshot " + dir + "/no/such/folder/shot.png");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("screenshot"), std::string::npos) << r.output;
+}
+
+}  // namespace
