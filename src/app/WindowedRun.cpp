@@ -151,6 +151,7 @@ int WindowedRun::Loop(platform::Engine& engine, const Options& options) {
             }
         }
         window_.Swap();
+        if (options.benchFrames > 0) window_.Finish();
         const Clock::time_point end = Clock::now();
         if (firstFrame) {
             firstFrame = false;

@@ -147,6 +147,10 @@ void Window::Swap() {
     if (window_) SDL_GL_SwapWindow(window_);
 }
 
+void Window::Finish() {
+    if (context_) glFinish();
+}
+
 std::string Window::glDescription() const {
     if (!context_) return {};
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));

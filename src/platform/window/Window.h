@@ -50,6 +50,9 @@ public:
     // Applies Cursor::lockState and Cursor::visible to the platform when they changed.
     void ApplyCursor();
     void Swap();
+    // Waits until the GPU (or the software rasteriser) has finished every command so far, so a
+    // measured frame includes all of its drawing.
+    void Finish();
 
     // Swap interval: true waits for the display. Returns whether the platform took it.
     bool SetVsync(bool on);
