@@ -34,18 +34,13 @@ constexpr platform::AssetLimits kNonNegative{.min = 0.0};
 constexpr platform::AssetLimits kVolume{.min = 0.0, .max = 1.0};
 constexpr platform::AssetLimits kSpeed{.min = 0.0, .max = 50.0};
 
-void ReadShake(const AssetReader& parent, std::string_view key, platform::ShakeParameters& out) {
-    const AssetReader shake = parent.OptionalObject(key);
-    if (shake.present()) out = platform::ShakeParameters::Read(shake);
-}
-
 // Every editor value of the Player, keyed by the field's own name. Fields the asset leaves out
 // keep the component's defaults (the movement speeds default to the game's standard ones).
 void ReadPlayer(const AssetReader& p, Player& player) {
     // ungrouped
-    ReadShake(p, "shakeParams", player.shakeParams);
-    ReadShake(p, "grenadeShakeParams", player.grenadeShakeParams);
-    ReadShake(p, "kickShake", player.kickShake);
+    platform::ShakeParameters::ReadOptional(p, "shakeParams", player.shakeParams);
+    platform::ShakeParameters::ReadOptional(p, "grenadeShakeParams", player.grenadeShakeParams);
+    platform::ShakeParameters::ReadOptional(p, "kickShake", player.kickShake);
     player.penetrationAmount = p.FloatOr("penetrationAmount", player.penetrationAmount, kNonNegative);
     player.penetrationDistance = p.FloatOr("penetrationDistance", player.penetrationDistance, kNonNegative);
     player.warnClips = PlaceholderSounds::ReadList(p, "warnClips", true);

@@ -23,11 +23,6 @@ constexpr platform::AssetLimits kNonNegative{.min = 0.0};
 constexpr platform::AssetLimits kVolume{.min = 0.0, .max = 1.0};
 constexpr platform::AssetLimits kCount{.min = 0.0, .max = 1000.0};
 
-void ReadShake(const AssetReader& parent, std::string_view key, platform::ShakeParameters& out) {
-    const AssetReader shake = parent.OptionalObject(key);
-    if (shake.present()) out = platform::ShakeParameters::Read(shake);
-}
-
 // A reload is played in parts, each a clip with its own volume, volume factor and pitch.
 void ReadReloadParts(const AssetReader& gun, std::string_view key, std::vector<platform::AudioClipPtr>& clips,
                      std::vector<float>& volumes, std::vector<float>& multipliers, std::vector<float>& pitches) {
@@ -46,7 +41,7 @@ void ReadReloadParts(const AssetReader& gun, std::string_view key, std::vector<p
 void ReadGun(const AssetReader& g, Gun& gun) {
     // "Gun Properties"
     gun.weaponType = static_cast<WeaponType>(g.EnumOr("weaponType", {"gun", "grenade", "healing"}, 0));
-    ReadShake(g, "shakeParams", gun.shakeParams);
+    platform::ShakeParameters::ReadOptional(g, "shakeParams", gun.shakeParams);
     gun.maxDamage = g.FloatOr("maxDamage", gun.maxDamage, kNonNegative);
     gun.minDamage = g.FloatOr("minDamage", gun.minDamage, kNonNegative);
     gun.distanceCurve = g.CurveOr("distanceCurve", gun.distanceCurve);

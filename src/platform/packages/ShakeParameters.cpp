@@ -16,4 +16,9 @@ ShakeParameters ShakeParameters::Read(const AssetReader& reader) {
     return p;
 }
 
+void ShakeParameters::ReadOptional(const AssetReader& parent, std::string_view key, ShakeParameters& out) {
+    const AssetReader shake = parent.OptionalObject(key);
+    if (shake.present()) out = Read(shake);
+}
+
 }  // namespace platform

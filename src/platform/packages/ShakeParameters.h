@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "platform/math/Vector3.h"
 
 namespace platform {
@@ -21,6 +23,8 @@ struct ShakeParameters {
     // ("magnitude", "roughness" 0..1, "numBounces" >= 1, "duration" > 0, "positionInfluence"
     // and "rotationInfluence" as [x, y, z]).
     static ShakeParameters Read(const AssetReader& reader);
+    // Reads the set under key into out when the object has one; out keeps its values otherwise.
+    static void ReadOptional(const AssetReader& parent, std::string_view key, ShakeParameters& out);
 };
 
 }  // namespace platform
