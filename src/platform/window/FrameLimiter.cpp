@@ -14,10 +14,11 @@ double FrameLimiter::WaitTime(double now, int targetFrameRate) {
     }
     const double period = 1.0 / static_cast<double>(targetFrameRate);
     if (!started_ || now - nextDeadline_ > kMaxFramesBehind * period || nextDeadline_ - now > period) {
-        // First frame, a stall, or a rate raised since the last call.
+        // First frame, a stall, or a rate raised since the last call: this frame has taken what
+        // it took, and the next one ends a period from now.
         started_ = true;
         nextDeadline_ = now + period;
-        return period;
+        return 0.0;
     }
     const double wait = nextDeadline_ > now ? nextDeadline_ - now : 0.0;
     nextDeadline_ += period;
