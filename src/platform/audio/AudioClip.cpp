@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/math/Mathf.h"
+#include "platform/audio/PlaceholderSynth.h"
 
 namespace platform {
 
@@ -23,19 +23,9 @@ AudioClipPtr AudioClip::Placeholder(std::string name, float seconds) {
     const double wanted = std::isfinite(seconds) && seconds > 0.0f ? static_cast<double>(seconds) : 0.0;
     const size_t count = static_cast<size_t>(std::llround(wanted * kPlaceholderRate));
 
-    // Different names sound different, so a headless recording played back is still readable.
-    uint32_t hash = 2166136261u;
-    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    const double frequency = 220.0 + static_cast<double>(hash % 660u);
-
+    // Each family of sound gets its own kind of placeholder (see PlaceholderSynth).
     std::vector<float> samples(count);
-    const double rate = kPlaceholderRate;
-    const double duration = count > 0 ? static_cast<double>(count) / rate : 1.0;
-    for (size_t i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i) / rate;
-        const double envelope = std::exp(-4.0 * t / duration) * std::min(1.0, t * 200.0);
-        samples[i] = static_cast<float>(0.5 * envelope * std::sin(2.0 * Mathf::PI * frequency * t));
-    }
+    PlaceholderSynth::Fill(name, samples, kPlaceholderRate);
     return Create(std::move(name), std::move(samples), kPlaceholderRate);
 }
 

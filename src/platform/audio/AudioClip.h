@@ -27,8 +27,9 @@ public:
     float length() const;
 
     static AudioClipPtr Create(std::string name, std::vector<float> samples, int sampleRate);
-    // A short synthesized sound of the given length (a decaying tone whose pitch follows from
-    // the name), standing in until the real sound exists.
+    // A short synthesized sound of exactly the given length, of the kind its name says (a
+    // footstep thumps, a gunshot bursts, a shout buzzes: see PlaceholderSynth), standing in
+    // until the real sound exists.
     static AudioClipPtr Placeholder(std::string name, float seconds);
 };
 

@@ -12,6 +12,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoftwareMixer.h"
+#include "platform/audio/PlaceholderSynth.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Quaternion.h"
 
@@ -196,6 +197,30 @@ TEST(SoftwareMixer, PausedAndStoppedVoicesFallSilentAndTheSumIsClipped) {
     s->Stop();
     EXPECT_EQ(world.mix->voiceCount(), 0);
     EXPECT_EQ(MixWorld::SoundingFrames(world.Render(64)), 0);
+}
+
+TEST(PlaceholderSynth, EachFamilySoundsItsOwnWayAtExactlyItsLength) {
+    const char* names[] = {"footstep_1", "landing_1", "gunshot", "door_creak", "door_slam", "shout_hands_up", "radio"};
+    std::vector<AudioClipPtr> clips;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const AudioClipPtr clip = AudioClip::Placeholder(name, 0.4f);
+        EXPECT_EQ(clip->length(), 0.4f);
+        float peak = 0.0f;
+        for (const float s : clip->samples) {
+            ASSERT_TRUE(std::isfinite(s));
+            peak = std::max(peak, std::fabs(s));
+        }
+        EXPECT_GT(peak, 0.05f);
+        EXPECT_LE(peak, 1.0f);
+        // No click at either end.
+        EXPECT_LT(std::fabs(clip->samples.front()), 0.05f);
+        EXPECT_LT(std::fabs(clip->samples.back()), 0.05f);
+        EXPECT_EQ(AudioClip::Placeholder(name, 0.4f)->samples, clip->samples);   // the same every run
+        clips.push_back(clip);
+    }
+    for (size_t a = 0; a < clips.size(); ++a)
+        for (size_t b = a + 1; b < clips.size(); ++b) EXPECT_NE(clips[a]->samples, clips[b]->samples) << names[a] << " " << names[b];
 }
 
 }  // namespace
