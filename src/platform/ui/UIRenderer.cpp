@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <span>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
+#include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
 #include "platform/packages/FloatingJoystick.h"
 #include "platform/ui/Button.h"
@@ -136,7 +138,6 @@ void UIRenderer::Shutdown() {
 bool UIRenderer::HandleEvent(const SDL_Event& event) {
     if (!initialized_) return false;
     ImGui::SetCurrentContext(static_cast<ImGuiContext*>(imguiContext_));
-    if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && event.key.keysym.sym == SDLK_F1) helpShown_ = !helpShown_;
     ImGui_ImplSDL2_ProcessEvent(&event);
     if (!helpShown_) return false;
     const bool mouseEvent = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
@@ -179,14 +180,18 @@ void UIRenderer::Render() {
     toDisplayX_ = io.DisplaySize.x / static_cast<float>(Screen::width());
     toDisplayY_ = io.DisplaySize.y / screenHeight_;
 
+    // F1 comes through the game's input, so scripted runs can open the help too.
+    if (Input::GetKeyDown(KeyCode::F1)) helpShown_ = !helpShown_;
+
     drawnGraphics_ = 0;
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     if (engine) {
+        // The stick first: the HUD's buttons and the full-screen fade go over it.
+        FindJoystick(*engine);
+        DrawJoystick(list);
         if (UISystem* ui = engine->GetService<UISystem>()) {
             for (const UISystem::DrawEntry& e : ui->LayoutForDrawing()) DrawGraphic(list, *e.graphic, e.rect);
         }
-        FindJoystick(*engine);
-        DrawJoystick(list);
     }
     if (helpShown_) DrawHelp();
 
@@ -355,30 +360,40 @@ void UIRenderer::DrawJoystick(ImDrawList& list) {
 }
 
 void UIRenderer::DrawHelp() {
-    ImGui::SetNextWindowPos(ImVec2(16.0f, 16.0f), ImGuiCond_FirstUseEver);
+    struct Row {
+        const char* keys;
+        const char* action;
+    };
+    static constexpr Row kDesktop[] = {
+        {"W A S D", "move"},         {"Mouse", "look (the cursor is captured)"},
+        {"Left Shift", "run"},       {"C", "crouch"},
+        {"Space", "jump"},           {"Q / E", "peek left / right"},
+        {"Right button", "aim"},     {"F1", "this help"},
+        {"Escape", "quit"},
+    };
+    static constexpr Row kTouch[] = {
+        {"Left half", "touch and drag: the joystick moves you"},
+        {"Right half", "drag to look around"},
+        {"Buttons", "run, crouch, jump, peek left / right, aim"},
+        {"Mouse", "stands in for one finger"},
+        {"F1", "this help"},
+        {"Escape", "quit"},
+    };
+    ImGui::SetNextWindowPos(ImVec2(16.0f, 72.0f), ImGuiCond_FirstUseEver);   // below the bars
     ImGui::SetNextWindowBgAlpha(0.85f);
-    if (ImGui::Begin("Controls (F1 to close)", &helpShown_, ImGuiWindowFlags_AlwaysAutoResize)) {
-        if (touchScheme_) {
-            ImGui::TextUnformatted("Touch controls");
-            ImGui::Separator();
-            ImGui::TextUnformatted("Left half: touch and drag for the joystick (move)");
-            ImGui::TextUnformatted("Right half: drag to look around");
-            ImGui::TextUnformatted("Buttons: run, crouch, jump, peek left, peek right, aim");
-            ImGui::TextUnformatted("The mouse stands in for one finger");
-        } else {
-            ImGui::TextUnformatted("Keyboard and mouse");
-            ImGui::Separator();
-            ImGui::TextUnformatted("W A S D        move");
-            ImGui::TextUnformatted("Mouse          look (cursor captured)");
-            ImGui::TextUnformatted("Left Shift     run");
-            ImGui::TextUnformatted("C              crouch");
-            ImGui::TextUnformatted("Space          jump");
-            ImGui::TextUnformatted("Q / E          peek left / right");
-            ImGui::TextUnformatted("Right button   aim");
-        }
+    if (ImGui::Begin("Controls", &helpShown_, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse)) {
+        ImGui::TextUnformatted(touchScheme_ ? "Touch controls" : "Keyboard and mouse");
         ImGui::Separator();
-        ImGui::TextUnformatted("F1             this help");
-        ImGui::TextUnformatted("Escape         quit");
+        if (ImGui::BeginTable("keys", 2, ImGuiTableFlags_SizingFixedFit)) {
+            for (const Row& row : touchScheme_ ? std::span<const Row>(kTouch) : std::span<const Row>(kDesktop)) {
+                ImGui::TableNextRow();
+                ImGui::TableSetColumnIndex(0);
+                ImGui::TextUnformatted(row.keys);
+                ImGui::TableSetColumnIndex(1);
+                ImGui::TextUnformatted(row.action);
+            }
+            ImGui::EndTable();
+        }
     }
     ImGui::End();
 }

@@ -32,7 +32,7 @@ class Text;
 //   - Text: its string at its font size times the canvas scale, aligned in its rect;
 //   - a Button's graphic tinted as pressed or not interactable;
 //   - a Slider: its graphic, then the filled track and the handle at its value;
-//   - the floating joystick, where it is shown.
+//   - the floating joystick, where it is shown, under all of them.
 //
 // The full-screen fade is a UI image like any other, and being the topmost canvas it covers the
 // whole picture. The controls help (F1) is a real ImGui window on top of everything.
@@ -49,7 +49,8 @@ public:
     bool initialized() const { return initialized_; }
 
     // Lets ImGui see a window event. True when the event is ImGui's alone (a click on the help
-    // window), so the game's input should not see it. F1 toggles the help.
+    // window), so the game's input should not see it. F1 (through the game's input) toggles the
+    // help.
     bool HandleEvent(const SDL_Event& event);
 
     bool helpShown() const { return helpShown_; }
