@@ -18,6 +18,18 @@ void Gun::Start() {
 void Gun::OnEnable() {
     // Drawing the syringe is using it: its injection animation starts as soon as it is in hand.
     if (weaponType != WeaponType::healing) return;
+    SetUse();
+    // The controllers sit on the item's own children, which are switched on after it and start
+    // over from their defaults when they are; so "use" is set once more when the draw is done.
+    StartSequence(SetUseOnceDrawn());
+}
+
+void Gun::SetUse() {
     if (armsAnim) armsAnim->SetBool("use", true);
     if (gunAnim) gunAnim->SetBool("use", true);
+}
+
+platform::Sequence Gun::SetUseOnceDrawn() {
+    co_await platform::NextFrame{};
+    SetUse();
 }

@@ -179,4 +179,8 @@ public:
 
     void Start() override;
     void OnEnable() override;
+
+private:
+    void SetUse();
+    platform::Sequence SetUseOnceDrawn();
 };

@@ -120,6 +120,7 @@ TEST(Gun, DrawingTheSyringeStartsItsAnimationEveryTime) {
         EXPECT_TRUE(arms->GetBool("use")) << "draw " << draw;
         EXPECT_TRUE(model->GetBool("use")) << "draw " << draw;
         engine.Step(kDt);
+        EXPECT_TRUE(arms->GetBool("use")) << "draw " << draw;
         o->SetActive(false);
     }
 }
@@ -157,5 +158,27 @@ TEST(PlayerFade, AlphaStepReachesTheTargetExactly) {
         EXPECT_FLOAT_EQ(out.a, c.expected) << c.alpha << " -> " << c.target;
         EXPECT_FLOAT_EQ(out.r, 0.2f);
         EXPECT_FLOAT_EQ(out.b, 0.4f);
+    }
+}
+
+TEST(Gun, SyringeAnimationStartsWithItsControllersOnChildObjects) {
+    // As the player prefab nests them: the item, and under it the arms and the item's model.
+    Engine engine;
+    GameObject* o = GameObject::Create("syringe");
+    o->SetActive(false);
+    Gun* g = o->AddComponent<Gun>();
+    g->weaponType = WeaponType::healing;
+    GameObject* arms = Child("arms", o->transform());
+    GameObject* model = Child("model", o->transform());
+    g->armsAnim = AddAnimator(*arms, {"use"});
+    g->gunAnim = AddAnimator(*model, {"use"});
+    for (int draw = 0; draw < 2; ++draw) {
+        o->SetActive(true);
+        engine.Step(kDt);
+        EXPECT_TRUE(g->armsAnim->GetBool("use")) << "draw " << draw;
+        EXPECT_TRUE(g->gunAnim->GetBool("use")) << "draw " << draw;
+        g->armsAnim->SetBool("use", false);
+        o->SetActive(false);
+        engine.Step(kDt);
     }
 }
