@@ -169,7 +169,6 @@ TEST(PlayerKick, CameraAndWeaponMovesAndTheKickingLock) {
         EXPECT_NEAR(Signed(p.viewRoot->localEulerAngles().x), c.pitch, 0.5f) << "back to the saved view";
         EXPECT_EQ(p.kickPivot->localPosition, Vector3::zero());
         EXPECT_EQ(p.kickPivot->localRotation, Quaternion::identity());
-        EXPECT_GT(rig.shaker->activeShakes() + 1, 0);
     }
 }
 
