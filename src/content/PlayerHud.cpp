@@ -3,6 +3,7 @@
 #include "content/LayerNames.h"
 #include "platform/core/Engine.h"
 #include "platform/packages/FloatingJoystick.h"
+#include "platform/packages/TouchControlsToggle.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -124,7 +125,12 @@ platform::GameObject* PlayerHud::Build(Player& player) const {
     player.healthText = Label("HealthText", top, healthText, "100");
     player.staminaText = Label("StaminaText", top, staminaText, "100");
 
-    platform::GameObject* playButtons = UiObject("PlayButtons", top, {.anchor = {0.0f, 0.0f}});
+    // The on-screen buttons belong to the touch scheme; on a desktop the keys and mouse do their work.
+    platform::GameObject* touchControls = UiObject("TouchControls", top, {.anchor = {0.0f, 0.0f}});
+    touchControls->GetComponent<platform::RectTransform>()->Stretch();
+    root->AddComponent<platform::TouchControlsToggle>()->controls = touchControls;
+    platform::GameObject* playButtons =
+        UiObject("PlayButtons", touchControls->transform(), {.anchor = {0.0f, 0.0f}});
     playButtons->GetComponent<platform::RectTransform>()->Stretch();
     for (const ButtonLayout& layout : buttons) {
         platform::GameObject* object = UiObject(layout.name, playButtons->transform(), layout.rect);

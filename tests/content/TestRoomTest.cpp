@@ -194,6 +194,10 @@ TEST_F(TestRoom, HudShowsVitalsFadesAndBindsTheTouchButtons) {
         {"PeekLeftButton", &Player::peekingLeft, true},
         {"AimButton", &Player::aiming, true},
     };
+    // The buttons show in the touch scheme only.
+    EXPECT_EQ(engine.Find("RunButton"), nullptr);
+    platform::InputService::Of(engine).SetControlScheme(platform::ControlScheme::Touch);
+    room.Step(1);
     for (const Binding& b : bindings) {
         SCOPED_TRACE(b.button);
         platform::GameObject* object = engine.Find(b.button);
