@@ -6,6 +6,10 @@ namespace {
 uint64_t g_nextInstanceId = 1;
 }
 
+void Lifeline::Release() {
+    if (--refs == 0) delete this;
+}
+
 Object::Object() : lifeline_(new Lifeline{this, 1}), instanceId_(g_nextInstanceId++) {}
 
 Object::~Object() {

@@ -13,9 +13,8 @@ struct Lifeline {
     uint32_t refs = 0;
 
     void Acquire() { ++refs; }
-    void Release() {
-        if (--refs == 0) delete this;
-    }
+    // Out of line: the last release frees the cell.
+    void Release();
 };
 
 // Base of everything a weak reference can name: scene objects and their components.
