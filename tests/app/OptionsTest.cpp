@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "support/GameProcess.h"
 
 namespace {
 int Parse(std::vector<const char*> args, app::Options& options, std::string& message) {
@@ -16,34 +17,13 @@ int Parse(std::vector<const char*> args, app::Options& options, std::string& mes
     return app::ParseOptions(static_cast<int>(args.size()), args.data(), options, message);
 }
 
-struct RunResult {
-    int status;
-    std::string output;
-};
+using testsupport::GameRun;
 
-// Each run keeps its saved data in a fresh folder of its own.
-std::string TempDataDir() {
-    char pattern[] = "/tmp/roomclear-app-test-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    return dir ? dir : "/tmp";
+GameRun RunExecutable(const std::string& args) {
+    const testsupport::TempDir data("roomclear-app-test");
+    return testsupport::RunGame(args, data.path());
 }
 
-RunResult RunExecutable(const std::string& args, const std::string& dataDir = TempDataDir()) {
-    const std::string command =
-        "ROOMCLEAR_DATA_DIR='" + dataDir + "' " + std::string(ROOMCLEAR_EXECUTABLE) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 512> buffer{};
-    while (pipe && fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-    const int raw = pipe ? pclose(pipe) : -1;
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
-}
-
-int Lines(const std::string& s) {
-    int n = 0;
-    for (char c : s) n += c == '\n';
-    return n;
-}
 }  // namespace
 
 TEST(Options, GoodCommandLine) {
@@ -76,24 +56,25 @@ TEST(Options, BadCommandLinesStopWithStatusTwoAndOneLine) {
 
 TEST(Executable, HeadlessRunsAndErrorsExitAsDocumented) {
     EXPECT_EQ(RunExecutable("--headless --scene 0 --frames 10").status, 0);
-    const RunResult unknown = RunExecutable("--no-such-option");
+    const GameRun unknown = RunExecutable("--no-such-option");
     EXPECT_EQ(unknown.status, 2);
-    EXPECT_EQ(Lines(unknown.output), 1) << unknown.output;
-    const RunResult scene = RunExecutable("--headless --scene 99 --frames 1");
+    EXPECT_EQ(testsupport::LineCount(unknown.output), 1) << unknown.output;
+    const GameRun scene = RunExecutable("--headless --scene 99 --frames 1");
     EXPECT_EQ(scene.status, 2);
-    EXPECT_EQ(Lines(scene.output), 1) << scene.output;
+    EXPECT_EQ(testsupport::LineCount(scene.output), 1) << scene.output;
     EXPECT_NE(scene.output.find("99"), std::string::npos);
     EXPECT_EQ(RunExecutable("--help").status, 0);
 }
 
 TEST(Executable, UnwritableDataDirectoryStopsWithStatusOne) {
     // A folder under a regular file can never be created, even by root.
-    const std::string dir = TempDataDir();
+    const testsupport::TempDir scratch("roomclear-app-test");
+    const std::string dir = scratch.path();
     const std::string file = dir + "/plain-file";
     FILE* f = fopen(file.c_str(), "w");
     ASSERT_NE(f, nullptr);
     fclose(f);
-    const RunResult r = RunExecutable("--headless --frames 1 --data-dir " + file + "/data");
+    const GameRun r = RunExecutable("--headless --frames 1 --data-dir " + file + "/data");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(Lines(r.output), 1) << r.output;
+    EXPECT_EQ(testsupport::LineCount(r.output), 1) << r.output;
 }

@@ -14,35 +14,21 @@
 #include <unistd.h>
 
 #include "platform/assets/Assets.h"
+#include "support/GameProcess.h"
 
 namespace {
 
-struct RunResult {
-    int status;
-    std::string output;
-};
+using testsupport::GameRun;
 
-std::string TempDir() {
-    char pattern[] = "/tmp/roomclear-demo-test-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    return dir ? dir : "/tmp";
-}
-
-RunResult RunExecutable(const std::string& args) {
-    const std::string command =
-        "ROOMCLEAR_DATA_DIR='" + TempDir() + "' " + std::string(ROOMCLEAR_EXECUTABLE) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 512> buffer{};
-    while (pipe && fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-    const int raw = pipe ? pclose(pipe) : -1;
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+GameRun RunExecutable(const std::string& args) {
+    const testsupport::TempDir data("roomclear-demo-test");
+    return testsupport::RunGame(args, data.path());
 }
 
 std::string DemoScript() { return std::string(platform::Assets::DefaultRoot()) + "/scripts/walk-and-look.json"; }
 
 TEST(DemoRun, WalkAndLookRunsThePlayerThroughTheRoom) {
-    const RunResult r =
+    const GameRun r =
         RunExecutable("--headless --scene 0 --frames 600 --seed 1 --input-script " + DemoScript() + " --verbose");
     ASSERT_EQ(r.status, 0) << r.output;
     const size_t at = r.output.find("player position: ");
@@ -60,20 +46,22 @@ TEST(DemoRun, WalkAndLookRunsThePlayerThroughTheRoom) {
 }
 
 TEST(DemoRun, BadScriptsStopTheStart) {
-    const std::string dir = TempDir();
+    const testsupport::TempDir scratch("roomclear-demo-test");
+    const std::string dir = scratch.path();
     const std::string bad = dir + "/bad.json";
     std::ofstream(bad) << R"({"events": [{"frame": 1, "key": "Wx", "down": true}]})";
-    const RunResult wrong = RunExecutable("--headless --scene 0 --frames 5 --input-script " + bad);
+    const GameRun wrong = RunExecutable("--headless --scene 0 --frames 5 --input-script " + bad);
     EXPECT_EQ(wrong.status, 1);
     EXPECT_EQ(wrong.output, bad + ": events[0].key: unknown key \"Wx\"\n");
 
-    const RunResult missing = RunExecutable("--headless --scene 0 --frames 5 --input-script " + dir + "/none.json");
+    const GameRun missing = RunExecutable("--headless --scene 0 --frames 5 --input-script " + dir + "/none.json");
     EXPECT_EQ(missing.status, 2) << missing.output;
 }
 
 TEST(DemoRun, ABadAssetStopsTheExecutableWithItsLine) {
     namespace fs = std::filesystem;
-    const fs::path assets = fs::path(TempDir()) / "assets";
+    const testsupport::TempDir scratch("roomclear-demo-test");
+    const fs::path assets = fs::path(scratch.path()) / "assets";
     fs::copy(platform::Assets::DefaultRoot(), assets, fs::copy_options::recursive);
     const fs::path weapon = assets / "weapons" / "m4.json";
     std::ifstream in(weapon);
@@ -84,7 +72,7 @@ TEST(DemoRun, ABadAssetStopsTheExecutableWithItsLine) {
     text.replace(text.find(from), from.size(), R"("magazineSize": -30)");
     std::ofstream(weapon, std::ios::trunc) << text;
 
-    const RunResult r = RunExecutable("--headless --scene 0 --frames 5 --assets " + assets.string());
+    const GameRun r = RunExecutable("--headless --scene 0 --frames 5 --assets " + assets.string());
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.output, "weapons/m4.json: gun.magazineSize: must be at least 0, got -30\n");
     std::error_code ignored;

@@ -20,29 +20,15 @@
 
 #include "app/Options.h"
 #include "platform/assets/Assets.h"
+#include "support/GameProcess.h"
 
 namespace {
 
-struct RunResult {
-    int status;
-    std::string output;
-};
+using testsupport::GameRun;
 
-std::string TempDir() {
-    char pattern[] = "/tmp/roomclear-window-test-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    return dir ? dir : "/tmp";
-}
-
-RunResult RunGame(const std::string& dataDir, const std::string& args) {
-    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ROOMCLEAR_DATA_DIR='" + dataDir + "' " +
-                                std::string(ROOMCLEAR_EXECUTABLE) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 512> buffer{};
-    while (pipe && fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-    const int raw = pipe ? pclose(pipe) : -1;
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+// Under SDL's offscreen video and dummy audio drivers: no display or sound device needed.
+GameRun RunGame(const std::string& dataDir, const std::string& args) {
+    return testsupport::RunGame(args, dataDir, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
 }
 
 bool PlayerPosition(const std::string& output, float& x, float& y, float& z) {
@@ -79,7 +65,8 @@ float WalkingSpeed() {
 }
 
 TEST(WindowedRun, AScriptedWalkEndsInAScreenshotWithThePlayerFurtherOn) {
-    const std::string dir = TempDir();
+    const testsupport::TempDir scratch("roomclear-window-test");
+    const std::string dir = scratch.path();
     const std::string script = dir + "/walk.json";
     // Two seconds of W, then half a second of the mouse moving right: a look to the right.
     std::ofstream(script) << R"({"events": [
@@ -89,11 +76,11 @@ TEST(WindowedRun, AScriptedWalkEndsInAScreenshotWithThePlayerFurtherOn) {
     const std::string shot = dir + "/last.png";
     const std::string common = " --scene 0 --seed 1 --dt 0.0166666667 --verbose";
 
-    const RunResult start = RunGame(dir, "--headless --frames 1" + common);
+    const GameRun start = RunGame(dir, "--headless --frames 1" + common);
     float x0 = NAN, y0 = NAN, z0 = NAN;
     ASSERT_TRUE(PlayerPosition(start.output, x0, y0, z0)) << start.output;
 
-    const RunResult r = RunGame(dir, "--width 640 --height 360 --frames 180 --input-script " + script + " --screenshot " +
+    const GameRun r = RunGame(dir, "--width 640 --height 360 --frames 180 --input-script " + script + " --screenshot " +
                                      shot + common);
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("first frame"), std::string::npos) << r.output;
@@ -119,8 +106,9 @@ TEST(WindowedRun, AScriptedWalkEndsInAScreenshotWithThePlayerFurtherOn) {
 }
 
 TEST(WindowedRun, BenchFramesPrintsTheFrameTimePercentiles) {
-    const std::string dir = TempDir();
-    const RunResult r = RunGame(dir, "--scene 0 --seed 1 --width 320 --height 180 --bench-frames 20");
+    const testsupport::TempDir scratch("roomclear-window-test");
+    const std::string dir = scratch.path();
+    const GameRun r = RunGame(dir, "--scene 0 --seed 1 --width 320 --height 180 --bench-frames 20");
     ASSERT_EQ(r.status, 0) << r.output;
     const size_t at = r.output.find("frames 20 at 320x180 ");
     ASSERT_NE(at, std::string::npos) << r.output;
@@ -169,8 +157,9 @@ TEST(WindowedRun, WindowOptionsParseAndBadOnesStopWithOneLine) {
 }
 
 TEST(WindowedRun, AnUnwritableScreenshotFailsTheRun) {
-    const std::string dir = TempDir();
-    const RunResult r =
+    const testsupport::TempDir scratch("roomclear-window-test");
+    const std::string dir = scratch.path();
+    const GameRun r =
         RunGame(dir, "--scene 0 --width 320 --height 180 --frames 2 --screenshot " + dir + "/no/such/folder/shot.png");
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("screenshot"), std::string::npos) << r.output;
