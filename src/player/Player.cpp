@@ -113,7 +113,7 @@ void Player::UnderDoorCamera() {
     } else {
         // On the desktop the mouse stands in for the look finger, and always steers.
         lookInput = platform::Vector2(platform::Input::GetAxis("Mouse X"), platform::Input::GetAxis("Mouse Y")) *
-                    (sensitivity * dt * sensitivityMultiplier);
+                    sensitivity * dt * sensitivityMultiplier;
         steering = true;
     }
     if (!steering) return;

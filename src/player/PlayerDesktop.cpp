@@ -26,9 +26,11 @@ void Player::PlayerLook() {
     const float mouseY = Input::GetAxis("Mouse Y");
     swayX = mouseY;
     swayY = mouseX;
-    const float rate = (aiming ? aimSensitivity : sensitivity) * platform::Time::deltaTime() * sensitivityMultiplier;
-    x = mouseY * rate;
-    y = mouseX * rate;
+    const float rate = aiming ? aimSensitivity : sensitivity;
+    const float dt = platform::Time::deltaTime();
+    // Factor by factor, left to right, as the touch look does.
+    x = mouseY * rate * dt * sensitivityMultiplier;
+    y = mouseX * rate * dt * sensitivityMultiplier;
     xRotation = platform::Mathf::Clamp(xRotation - x, -xClampNegative, xClamp);
     if (viewRoot) viewRoot->SetLocalEulerAngles(platform::Vector3(xRotation, 0.0f, 0.0f));
     transform().SetRotation(transform().rotation() * platform::Quaternion::Euler(0.0f, y, 0.0f));

@@ -42,7 +42,7 @@ void Player::ReadTouches() {
         if (!carried) ReleaseLookFinger();
     }
 
-    const float scale = sensitivity * platform::Time::deltaTime() * sensitivityMultiplier;
+    const float dt = platform::Time::deltaTime();
     for (int i = 0; i < count; ++i) {
         const platform::Touch& touch = platform::Input::GetTouch(i);
         switch (touch.phase) {
@@ -62,7 +62,9 @@ void Player::ReadTouches() {
                     currentMousePosition = Vector3(touch.position.x, touch.position.y, 0.0f);
                     swayX = touch.deltaPosition.y;
                     swayY = touch.deltaPosition.x;
-                    lookInput = touch.deltaPosition * scale;
+                    // Scaled factor by factor, left to right: folding the rate into one factor
+                    // first rounds differently.
+                    lookInput = touch.deltaPosition * sensitivity * dt * sensitivityMultiplier;
                 }
                 break;
             case platform::TouchPhase::Stationary:
