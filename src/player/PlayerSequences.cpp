@@ -68,9 +68,11 @@ Sequence Player::Run() {
     timer = 0.0f;
 
     // The hold between the entry pose and the sprint pose; its timer must advance, or the
-    // sprint pose would never be reached.
-    while (timer <= gun->timeBetweenRun) {
+    // sprint pose would never be reached. The gun is looked at only once it is known to be
+    // there: it may have gone while the hold waited.
+    while (true) {
         if (runInterrupted || !gun) co_return;
+        if (timer > gun->timeBetweenRun) break;
         timer += platform::Time::deltaTime();
         co_await NextFrame{};
     }
