@@ -1,5 +1,5 @@
-// Frame-exact checks of the vitals, the kick moves, the shout, the weapon profile's defaults
-// and the start-up inventory. Most cases step at 1/64 s, which float sums exactly, so every
+// Frame-exact checks of the vitals, the falling head, the kick moves, the shout, the weapon
+// profile's defaults and the start-up inventory. Most cases step at 1/64 s, which float sums exactly, so every
 // "the first step whose timer exceeds its duration" lands on a known frame.
 #include <gtest/gtest.h>
 
@@ -268,4 +268,43 @@ TEST(GunReview, RunTimeDefaultsBeforeTheFirstDraw) {
     EXPECT_EQ(g.weaponType, WeaponType::gun);
     EXPECT_EQ(g.shotGunHoldAmmo, 0);
     EXPECT_EQ(g.shotGunTotalAmmo, 0);
+}
+
+TEST(PlayerVitalsReview, FallingHeadSpinsByThreeDrawsTakenXThenYThenZ) {
+    Rig rig;
+    Player& p = *rig.player;
+    p.head->useGravity = false;
+    p.moveDirection = Vector3::zero();
+    // The torque the death step draws, predicted from the same seed.
+    Random::InitState(4242);
+    const float tx = (Random::value() - 0.5f) * 35.0f;
+    const float ty = (Random::value() - 0.5f) * 35.0f;
+    const float tz = (Random::value() - 0.5f) * 35.0f;
+    p.isAlive = false;
+    Random::InitState(4242);
+    p.DeathStep();
+    EXPECT_FALSE(p.doOnce);
+    rig.Step();
+    // A sphere turns about the torque's own axis (the head starts unrotated in the world).
+    const Vector3 spin = p.head->angularVelocity();
+    ASSERT_GT(spin.magnitude(), 0.0f);
+    const Vector3 expected = Vector3(tx, ty, tz).normalized();
+    EXPECT_NEAR(Vector3::Dot(spin.normalized(), expected), 1.0f, 1e-3f);
+}
+
+TEST(PlayerStartReview, OneWeaponMatchingBothNamesFillsTwoSlots) {
+    // The two searches are independent: a weapon whose item name and asset name are the two
+    // loadout strings is listed twice, and only slot 0 is drawn.
+    Rig rig({.settle = false});
+    rig.loadout.primaryItem = "Glock Pistol";
+    rig.loadout.secondaryItem = "glock";
+    rig.Step();
+    Player& p = *rig.player;
+    ASSERT_EQ(p.gunsInInventory.size(), 2u);
+    EXPECT_EQ(p.gunsInInventory[0].get(), rig.secondary);
+    EXPECT_EQ(p.gunsInInventory[1].get(), rig.secondary);
+    EXPECT_EQ(p.currentGun.get(), rig.secondary->GetComponent<Gun>());
+    EXPECT_FALSE(rig.primary->activeSelf());
+    EXPECT_EQ(p.currentIndex, 0);
+    EXPECT_EQ(p.lastIndex, 0);
 }
