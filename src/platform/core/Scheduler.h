@@ -68,7 +68,10 @@ private:
     uint32_t Allocate();
     void Finish(uint32_t slot);
     void Push(uint32_t slot);
-    bool Due(const Task& t) const { return frame_ >= t.wakeFrame && now_ >= t.wakeTime; }
+    // Frame times are floats summed in double: fifty frames of 0.02f add up to 0.99999998. A
+    // microsecond of slack lets a wait that is a whole number of frames end on its frame.
+    static constexpr double kSlack = 1e-6;
+    bool Due(const Task& t) const { return frame_ >= t.wakeFrame && now_ + kSlack >= t.wakeTime; }
     void Resume(uint32_t slot);
 
     std::vector<Task> tasks_;

@@ -171,3 +171,16 @@ TEST(Scheduler, DueWorkRunsInTheOrderItWasScheduled) {
     engine.Step(0.05f);
     EXPECT_EQ(g_events, (std::vector<std::string>{"b.Ping", "a.seq", "a.Pong", "b.seq"}));
 }
+
+TEST(Scheduler, AWaitOfWholeFramesEndsOnItsFrame) {
+    // 0.02f is not exact in binary: fifty of them fall just short of one second.
+    Engine engine;
+    g_events.clear();
+    Timed* t = Make(engine, "a");
+    t->Invoke("Ping", 1.0f);
+    t->StartSequence(t->Wait(1.0f, "waited"));
+    for (int i = 0; i < 49; ++i) engine.Step(0.02f);
+    EXPECT_TRUE(g_events.empty());
+    engine.Step(0.02f);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a.Ping", "waited"}));
+}
