@@ -8,6 +8,7 @@ namespace platform {
 
 Scheduler::Scheduler() {
     tasks_.reserve(256);
+    free_.reserve(256);
     queue_.reserve(256);
     running_.reserve(256);
     keep_.reserve(256);
@@ -61,6 +62,8 @@ SequenceHandle Scheduler::Start(Component& owner, Sequence sequence) {
     t.owner = &owner;
     t.handle.promise().scheduler = this;
     t.handle.promise().slot = slot;
+    // Room for a handful at once, so a component's sequences do not grow its list one by one.
+    if (owner.sequenceSlots_.capacity() == 0) owner.sequenceSlots_.reserve(8);
     owner.sequenceSlots_.push_back(slot);
     const SequenceHandle handle{slot, t.generation};
     Resume(slot);

@@ -10,6 +10,7 @@ namespace {
 // Free lists of coroutine frames by 64-byte size class, up to 4 KiB.
 constexpr std::size_t kClassSize = 64;
 constexpr std::size_t kClasses = 64;
+constexpr std::size_t kFramesPerBlock = 16;
 struct FreeFrame {
     FreeFrame* next;
 };
@@ -25,7 +26,15 @@ void* Sequence::promise_type::operator new(std::size_t size) {
             g_freeFrames[c] = f->next;
             return f;
         }
-        return ::operator new(c * kClassSize);
+        // An empty class takes a block of frames at once: a scene that starts one more
+        // sequence than ever before rarely has to reach the heap for it.
+        auto* block = static_cast<char*>(::operator new(c * kClassSize * kFramesPerBlock));
+        for (std::size_t i = 1; i < kFramesPerBlock; ++i) {
+            auto* f = reinterpret_cast<FreeFrame*>(block + i * c * kClassSize);
+            f->next = g_freeFrames[c];
+            g_freeFrames[c] = f;
+        }
+        return block;
     }
     return ::operator new(size);
 }
