@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/WindowedRun.h"
+#include "content/FieldCatalog.h"
 #include "content/SceneTable.h"
 #include "lobby/Currency.h"
 #include "platform/assets/Assets.h"
@@ -27,6 +28,10 @@ constexpr long long kDefaultHeadlessFrames = 600;
 }
 
 int Run(const Options& options) {
+    if (options.describeFields) {
+        std::fputs(content::FieldCatalog::Describe().c_str(), stdout);
+        return 0;
+    }
     const auto processStart = std::chrono::steady_clock::now();
     if (!options.assetsDir.empty()) platform::Assets::SetRoot(options.assetsDir);
     if (options.verbose) platform::Log::SetDebugEnabled(true);
