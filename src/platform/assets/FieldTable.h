@@ -168,7 +168,7 @@ public:
                 fields().Read(object, value, resolver);
                 static_cast<T*>(t)->*member = value;
             },
-            [](const void*) { return std::string("its own defaults"); });
+            [fields](const void*) { return fields().className() + " defaults"; });
         table.fields_.back().nested = fields;
         return table;
     }
