@@ -12,38 +12,14 @@
 
 #include "platform/assets/AssetLimits.h"
 #include "platform/assets/AssetReader.h"
+#include "platform/assets/FieldResolver.h"
+#include "platform/assets/FieldSpec.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/math/AnimationCurve.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 
 namespace platform {
-
-// The bounds and unit of one editor field, as in {.min = 0, .unit = "s"}. The bounds are
-// inclusive and checked on the value as written; the unit is what the docs print beside it.
-struct FieldSpec {
-    double min = -HUGE_VAL;
-    double max = HUGE_VAL;
-    const char* unit = "";
-
-    AssetLimits limits() const { return {min, max}; }
-};
-
-// Values a file writes by name that only the game's content can turn into things: sounds and
-// layer masks. A table read without one leaves those keys unread, so Finish refuses them.
-class FieldResolver {
-public:
-    virtual ~FieldResolver() = default;
-    // One clip, written as the value itself.
-    virtual AudioClipPtr Sound(const AssetReader& clip) const = 0;
-    // The clip under key; an absent key gives none.
-    virtual AudioClipPtr OptionalSound(const AssetReader& parent, std::string_view key) const = 0;
-    // The clips under key; with atLeastOne an absent or empty list is refused.
-    virtual std::vector<AudioClipPtr> SoundList(const AssetReader& parent, std::string_view key,
-                                                bool atLeastOne) const = 0;
-    // A mask written as a list of layer names; an absent key gives the fallback.
-    virtual uint32_t LayerMask(const AssetReader& parent, std::string_view key, uint32_t fallback) const = 0;
-};
 
 // A class's editor values, declared once: for each field its name exactly as the scene data
 // spells it, the member it fills, its group heading, its limits and its unit. One reader fills
