@@ -3,7 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "PlayerRig.h"
+#include "platform/core/Screen.h"
+#include "platform/math/Mathf.h"
+#include "support/PlayerRig.h"
 
 using namespace player_test;
 
@@ -144,4 +146,61 @@ TEST(PlayerLook, UnderDoorCameraTurnsOnlyItsYawWithinTheLimit) {
     p.usingUDC = false;
     rig.Step();
     EXPECT_FALSE(udc->activeSelf()) << "leaving the under-door camera hides its view";
+}
+
+// The look input is the delta times sensitivity, times frame time, times the multiplier, taken
+// in that order: a rate folded into one factor first rounds differently (3 px at sensitivity 1
+// gives 2.50000024, not 2.5), and the pitch clamp and yaw inherit the difference.
+TEST(PlayerLook, RatesMultiplyInTheirOrder) {
+    struct Case {
+        const char* name;
+        ControlScheme scheme;
+        bool aiming;
+        Vector2 motion;   // finger delta or mouse motion in pixels
+    };
+    const Case cases[] = {
+        {"touch, 3 and 6 px", ControlScheme::Touch, false, {3, 6}},
+        {"touch, 7 and 12 px", ControlScheme::Touch, false, {7, 12}},
+        {"touch while aiming uses the touch rate", ControlScheme::Touch, true, {3, 7}},
+        {"mouse, not aiming", ControlScheme::Desktop, false, {30, 60}},
+        {"mouse, aiming", ControlScheme::Desktop, true, {70, 30}},
+    };
+    for (const Case& c : cases) {
+        Rig rig({.scheme = c.scheme});
+        Player& p = *rig.player;
+        p.sensitivity = 1.0f;
+        p.aimSensitivity = 0.7f;
+        p.aiming = c.aiming;
+        if (c.scheme == ControlScheme::Touch) {
+            rig.input.TouchDown(1, {900, 300});
+            rig.Step();
+            rig.input.TouchMove(1, Vector2(900, 300) + c.motion);
+        } else {
+            rig.input.AddMouseMotion(c.motion);
+        }
+        rig.Step();
+        // swayY and swayX hold the raw horizontal and vertical input of the frame.
+        const float r = c.scheme == ControlScheme::Desktop && c.aiming ? p.aimSensitivity : p.sensitivity;
+        const float yaw = p.swayY * r * kDt * p.sensitivityMultiplier;
+        const float pitch = p.swayX * r * kDt * p.sensitivityMultiplier;
+        if (c.scheme == ControlScheme::Touch) {
+            EXPECT_EQ(p.lookInput.x, yaw) << c.name;
+            EXPECT_EQ(p.lookInput.y, pitch) << c.name;
+        } else {
+            EXPECT_EQ(p.y, yaw) << c.name;
+            EXPECT_EQ(p.x, pitch) << c.name;
+        }
+        EXPECT_EQ(p.xRotation, Mathf::Clamp(0.0f - pitch, -p.xClampNegative, p.xClamp)) << c.name;
+    }
+}
+
+// Half the screen width is taken in whole pixels.
+TEST(PlayerLook, HalfScreenWidthInWholePixels) {
+    Screen::SetSize(1281, 720);
+    Rig rig;
+    Screen::SetSize(1280, 720);
+    EXPECT_EQ(rig.player->halfScreenWidth, 640.0f);
+    rig.input.TouchDown(1, {640.5f, 300});
+    rig.Step();
+    EXPECT_EQ(rig.player->rightFingerId, 1) << "a finger just right of the whole-pixel half steers";
 }
