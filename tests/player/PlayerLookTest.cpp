@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/core/Screen.h"
-#include "platform/math/Mathf.h"
 #include "support/PlayerRig.h"
 
 using namespace player_test;
@@ -148,22 +147,27 @@ TEST(PlayerLook, UnderDoorCameraTurnsOnlyItsYawWithinTheLimit) {
     EXPECT_FALSE(udc->activeSelf()) << "leaving the under-door camera hides its view";
 }
 
-// The look input is the delta times sensitivity, times frame time, times the multiplier, taken
-// in that order: a rate folded into one factor first rounds differently (3 px at sensitivity 1
-// gives 2.50000024, not 2.5), and the pitch clamp and yaw inherit the difference.
+// The look input is the delta times sensitivity, times frame time, times the multiplier (50),
+// taken in that order: a rate folded into one factor first rounds differently (3 px at
+// sensitivity 1 gives 2.50000024, not 2.5), and the pitch clamp and yaw inherit the difference.
+// The expected values are those products worked out in float, factor by factor; a mouse pixel
+// is a tenth of an axis unit.
 TEST(PlayerLook, RatesMultiplyInTheirOrder) {
     struct Case {
         const char* name;
         ControlScheme scheme;
         bool aiming;
-        Vector2 motion;   // finger delta or mouse motion in pixels
+        Vector2 motion;  // finger delta or mouse motion in pixels
+        Vector2 raw;     // swayY and swayX: the frame's raw horizontal and vertical input
+        float yaw, pitch;
     };
     const Case cases[] = {
-        {"touch, 3 and 6 px", ControlScheme::Touch, false, {3, 6}},
-        {"touch, 7 and 12 px", ControlScheme::Touch, false, {7, 12}},
-        {"touch while aiming uses the touch rate", ControlScheme::Touch, true, {3, 7}},
-        {"mouse, not aiming", ControlScheme::Desktop, false, {30, 60}},
-        {"mouse, aiming", ControlScheme::Desktop, true, {70, 30}},
+        {"touch, 3 and 6 px", ControlScheme::Touch, false, {3, 6}, {3, 6}, 2.50000024f, 5.00000048f},
+        {"touch, 7 and 12 px", ControlScheme::Touch, false, {7, 12}, {7, 12}, 5.83333397f, 10.000001f},
+        {"touch while aiming uses the touch rate", ControlScheme::Touch, true, {3, 7}, {3, 7}, 2.50000024f,
+         5.83333397f},
+        {"mouse, not aiming", ControlScheme::Desktop, false, {30, 60}, {3, 6}, 2.50000024f, 5.00000048f},
+        {"mouse, aiming at 0.7", ControlScheme::Desktop, true, {70, 30}, {7, 3}, 4.08333349f, 1.75f},
     };
     for (const Case& c : cases) {
         Rig rig({.scheme = c.scheme});
@@ -179,18 +183,16 @@ TEST(PlayerLook, RatesMultiplyInTheirOrder) {
             rig.input.AddMouseMotion(c.motion);
         }
         rig.Step();
-        // swayY and swayX hold the raw horizontal and vertical input of the frame.
-        const float r = c.scheme == ControlScheme::Desktop && c.aiming ? p.aimSensitivity : p.sensitivity;
-        const float yaw = p.swayY * r * kDt * p.sensitivityMultiplier;
-        const float pitch = p.swayX * r * kDt * p.sensitivityMultiplier;
+        EXPECT_EQ(p.swayY, c.raw.x) << c.name;
+        EXPECT_EQ(p.swayX, c.raw.y) << c.name;
         if (c.scheme == ControlScheme::Touch) {
-            EXPECT_EQ(p.lookInput.x, yaw) << c.name;
-            EXPECT_EQ(p.lookInput.y, pitch) << c.name;
+            EXPECT_EQ(p.lookInput.x, c.yaw) << c.name;
+            EXPECT_EQ(p.lookInput.y, c.pitch) << c.name;
         } else {
-            EXPECT_EQ(p.y, yaw) << c.name;
-            EXPECT_EQ(p.x, pitch) << c.name;
+            EXPECT_EQ(p.y, c.yaw) << c.name;
+            EXPECT_EQ(p.x, c.pitch) << c.name;
         }
-        EXPECT_EQ(p.xRotation, Mathf::Clamp(0.0f - pitch, -p.xClampNegative, p.xClamp)) << c.name;
+        EXPECT_EQ(p.xRotation, -c.pitch) << c.name << ": within the clamps, the pitch goes up from 0";
     }
 }
 
