@@ -3,6 +3,9 @@
 #include "content/PlayerPrefab.h"
 #include "content/WeaponProfile.h"
 #include "platform/packages/ShakeParameters.h"
+#include "platform/render/ColorGradingSettings.h"
+#include "platform/render/GrainSettings.h"
+#include "platform/render/VignetteSettings.h"
 #include "player/Gun.h"
 #include "player/Player.h"
 
@@ -19,6 +22,9 @@ const std::vector<const platform::FieldTable*>& FieldCatalog::Tables() {
         &PlayerPrefab::Head::Fields(),
         &PlayerPrefab::Sounds::Fields(),
         &WeaponProfile::Model::Fields(),
+        &platform::VignetteSettings::Fields(),
+        &platform::ColorGradingSettings::Fields(),
+        &platform::GrainSettings::Fields(),
     };
     return tables;
 }

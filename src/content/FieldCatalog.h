@@ -8,7 +8,8 @@
 namespace content {
 
 // Every field table the game's assets are read through, in the order docs/fields.md lists
-// them: the components first, then the nested value sets, then the prefab builders' own parts.
+// them: the components first, then the nested value sets, the prefab builders' own parts and
+// the level's screen effects.
 class FieldCatalog {
 public:
     static const std::vector<const platform::FieldTable*>& Tables();

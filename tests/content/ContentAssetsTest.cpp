@@ -154,6 +154,8 @@ TEST_F(ContentAssets, EachLimitOfAFieldTableIsRefusedWithItsPath) {
          "weapons/m4.json: gun.weaponRangeMax: must not be below weaponRangeMin"},
         {"weapons/m4.json", R"("muzzle": [0, 0.01, 0.34])", R"("muzzle": [0, 0.01])",
          "weapons/m4.json: model.muzzle: expected an array of 3 numbers, got an array of 2"},
+        {"levels/testroom.json", R"("smoothness": 0.4)", R"("smoothness": 1.4)",
+         "levels/testroom.json: effects.vignette.smoothness: must be at most 1, got 1.4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.asset) + ": " + c.to);

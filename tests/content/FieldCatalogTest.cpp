@@ -15,7 +15,9 @@
 #include "content/PlayerPrefab.h"
 #include "content/WeaponProfile.h"
 #include "platform/assets/Assets.h"
-#include "platform/packages/ShakeParameters.h"
+#include "platform/render/ColorGradingSettings.h"
+#include "platform/render/GrainSettings.h"
+#include "platform/render/VignetteSettings.h"
 #include "player/Gun.h"
 #include "player/Player.h"
 #include "support/GameProcess.h"
@@ -62,6 +64,11 @@ TEST(FieldCatalog, EveryEditorValueOfTheShippedAssetsIsATableField) {
         ExpectAllKeysInTable(weapon["gun"], Gun::Fields(), name.get<std::string>() + " gun");
         ExpectAllKeysInTable(weapon["model"], content::WeaponProfile::Model::Fields(), name.get<std::string>() + " model");
     }
+
+    const nlohmann::ordered_json effects = ReadAsset("levels/testroom.json")["effects"];
+    ExpectAllKeysInTable(effects["vignette"], platform::VignetteSettings::Fields(), "effects.vignette");
+    ExpectAllKeysInTable(effects["colorGrading"], platform::ColorGradingSettings::Fields(), "effects.colorGrading");
+    ExpectAllKeysInTable(effects["grain"], platform::GrainSettings::Fields(), "effects.grain");
 }
 
 TEST(FieldCatalog, NamesEachFieldOnceAndListsEveryNestedTable) {
