@@ -55,9 +55,12 @@ std::string FieldTable::Describe() const {
     for (const Field& field : fields_)
         if (std::find(groups.begin(), groups.end(), field.group) == groups.end()) groups.push_back(field.group);
 
+    // A table without headings prints its fields straight under the class.
+    const bool headed = groups.size() > 1 || (!groups.empty() && !groups[0].empty());
     std::string out = "## " + className_ + "\n";
     for (const std::string& group : groups) {
-        out += "\n### " + (group.empty() ? std::string("(ungrouped)") : group) + "\n\n";
+        out += "\n";
+        if (headed) out += "### " + (group.empty() ? std::string("(ungrouped)") : group) + "\n\n";
         out += "| Field | Type | Default | Limits | Unit |\n";
         out += "|---|---|---|---|---|\n";
         for (std::size_t i = 0; i < fields_.size(); ++i) {

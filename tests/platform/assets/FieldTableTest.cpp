@@ -191,6 +191,11 @@ TEST(FieldTable, DescribesItsGroupsOnceWithDefaultsLimitsAndUnits) {
         "| `mask` | list of layer names | none |  |  |\n"
         "| `wiring` | a note | none |  |  |\n";
     EXPECT_EQ(text, expected);
+
+    // A table without headings lists its fields straight under the class.
+    EXPECT_EQ(ShakeParameters::Fields().Describe().rfind("## ShakeParameters\n\n" + header +
+                                                          "| `magnitude` | float | 1 | 0 .. 10000 |  |\n", 0),
+              0u);
 }
 
 }  // namespace
