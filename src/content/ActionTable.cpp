@@ -1,5 +1,6 @@
 #include "content/ActionTable.h"
 
+#include "foundation/GameAction.h"
 #include "platform/packages/FloatingJoystick.h"
 
 namespace content {
@@ -66,6 +67,8 @@ void ActionTable::Install(platform::InputActions& actions) {
     for (const Entry& e : kEntries)
         if (e.isAction) actions.Bind(static_cast<int>(e.action), e.keys);
 }
+
+int ActionTable::QuitAction() { return static_cast<int>(GameAction::Quit); }
 
 void ActionTable::BindJoystick(platform::FloatingJoystick& joystick) {
     joystick.forwardAction = static_cast<int>(GameAction::MoveForward);

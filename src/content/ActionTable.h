@@ -4,7 +4,6 @@
 #include <span>
 #include <string_view>
 
-#include "foundation/GameAction.h"
 #include "platform/input/ControlScheme.h"
 #include "platform/input/InputActions.h"
 #include "platform/ui/HelpSheet.h"
@@ -12,6 +11,8 @@
 namespace platform {
 class FloatingJoystick;
 }
+// The game's actions (foundation/GameAction.h); the app above content sees only this name.
+enum class GameAction : int;
 
 namespace content {
 
@@ -45,7 +46,7 @@ public:
     // The controls help of a scheme, from the bindings in force.
     static platform::HelpSheet Help(platform::ControlScheme scheme, const platform::InputActions& actions);
     // The action that closes the game window.
-    static int QuitAction() { return static_cast<int>(GameAction::Quit); }
+    static int QuitAction();
 };
 
 }  // namespace content

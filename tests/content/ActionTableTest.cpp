@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/ActionTable.h"
+#include "foundation/GameAction.h"
 #include "platform/input/InputActions.h"
 
 namespace {
