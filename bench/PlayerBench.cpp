@@ -73,7 +73,9 @@ private:
 };
 
 // The desktop player: W held with Shift now and then, the mouse sweeping, and the crouch, peek,
-// aim, jump and shout keys tapped, all read through the game's action bindings.
+// aim and jump keys tapped, all read through the game's action bindings. The shout (V) is left
+// out: its volume growing to full size allocates in the physics step, which is not the input's
+// cost.
 class Keys final : public InputSource {
 public:
     void Poll(InputService& input) override {
@@ -85,7 +87,6 @@ public:
         Tap(input, KeyCode::C, 400, 100);
         Tap(input, KeyCode::Q, 300, 150);
         Tap(input, KeyCode::Space, 700, 350);
-        Tap(input, KeyCode::V, 900, 450);
         input.SetMouseButton(1, frame_ % 500 == 250);
     }
 
