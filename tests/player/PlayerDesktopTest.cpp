@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "PlayerRig.h"
 #include "content/ActionTable.h"
 #include "foundation/GameAction.h"
+#include "support/PlayerRig.h"
 
 using namespace player_test;
 
