@@ -7,8 +7,8 @@
 
 #include "app/RunLoop.h"
 #include "app/WindowedRun.h"
+#include "content/GameStart.h"
 #include "content/SceneTable.h"
-#include "lobby/Currency.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -65,7 +65,7 @@ int Run(const Options& options) {
     struct StoreRelease {
         ~StoreRelease() { platform::Prefs::SetStore(nullptr); }
     } storeRelease;
-    Currency::StartRun(engine.Record<Currency>());
+    content::GameStart::BeginRun(engine);
 
     // The input service comes first, so the scene's UI and joystick find this frame's input.
     platform::InputService& input = platform::InputService::Of(engine);
