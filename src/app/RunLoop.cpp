@@ -31,6 +31,8 @@ void RunLoop::Reset() {
     lastEnd_ = spanStart_ = 0.0;
     spanOpen_ = false;
     spanIntervals_ = 0;
+    spanPacing_ = Pacing::None;
+    spanRate_ = 0;
     sleptSinceLastEnd_ = false;
     probed_ = 0;
     vsyncJudged_ = vsyncHolds_ = false;
@@ -62,11 +64,14 @@ void RunLoop::Run(platform::Engine& engine, const Settings& settings, Presenter*
         ++framesRun_;
         if (presenter) presenter->FrameDone(frame, start, end);
         Pace(settings, end, engine.time().targetFrameRate);
-        // The interval is measured from the first frame whose pacing is settled, so the quick
+        // The interval is measured from the frame the pacing last settled on, so the quick
         // frames that judge vsync do not pull it down.
-        if (!spanOpen_ && pacing_ != Pacing::Measuring) {
+        if (pacing_ != Pacing::Measuring && (!spanOpen_ || pacing_ != spanPacing_ || limiterRate_ != spanRate_)) {
             spanOpen_ = true;
             spanStart_ = end;
+            spanIntervals_ = 0;
+            spanPacing_ = pacing_;
+            spanRate_ = limiterRate_;
         }
     }
 }
@@ -76,16 +81,20 @@ double RunLoop::meanFrameInterval() const {
 }
 
 void RunLoop::ObserveInterval(double seconds) {
-    if (vsyncJudged_) return;
+    // Once the limiter took over there is nothing left to watch.
+    if (vsyncJudged_ && !vsyncHolds_) return;
     probe_[static_cast<size_t>(probed_++)] = seconds;
     if (probed_ < kVsyncProbeFrames) return;
+    probed_ = 0;
     // The median, so one slow frame (a first upload) or a quick one (a free back buffer) does
     // not decide it.
     std::array<double, kVsyncProbeFrames> sorted = probe_;
     std::sort(sorted.begin(), sorted.end());
     const double median = 0.5 * (sorted[kVsyncProbeFrames / 2 - 1] + sorted[kVsyncProbeFrames / 2]);
     const double period = 1.0 / static_cast<double>(refreshRate_ > 0 ? refreshRate_ : kFallbackFrameRate);
-    vsyncHolds_ = median >= kVsyncShare * period;
+    // Each later batch of frames is judged too: slow first frames (a busy machine, first uploads)
+    // can pass for vsync, and a driver may stop pacing (a minimised window).
+    vsyncHolds_ = median >= kVsyncShare * period && (vsyncHolds_ || !vsyncJudged_);
     vsyncJudged_ = true;
 }
 

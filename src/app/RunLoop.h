@@ -17,9 +17,10 @@ namespace app {
 //
 // Pacing: a paced run trusts vsync only once it has seen it work. Some drivers take the request
 // and then swap at once (SDL's offscreen driver, a virtual X server), so the loop watches the
-// intervals of the first frames; when they come well under the display's refresh period (60 Hz
-// when the display does not say), or the window got no vsync at all, the frame limiter paces to
-// Time::targetFrameRate() or 60. A target frame rate above 0 always goes through the limiter.
+// intervals of the first frames, and of each later batch while it trusts vsync; when they come
+// well under the display's refresh period (60 Hz when the display does not say), or the window
+// got no vsync at all, the frame limiter paces to Time::targetFrameRate() or 60 from then on. A
+// target frame rate above 0 always goes through the limiter.
 class RunLoop {
 public:
     // Where the run's time comes from and how it waits: the steady clock and a real sleep in the
@@ -55,7 +56,7 @@ public:
 
     enum class Pacing { None, Measuring, Vsync, Limiter };
 
-    // The frames whose intervals decide whether vsync holds.
+    // The batch of frames whose intervals decide whether vsync holds.
     static constexpr int kVsyncProbeFrames = 10;
     // Vsync holds when the median interval reaches this share of the refresh period.
     static constexpr double kVsyncShare = 0.75;
@@ -69,7 +70,8 @@ public:
 
     long long framesRun() const { return framesRun_; }
     // The mean time from the end of one frame to the end of the next, in seconds, over the
-    // frames since the pacing settled (vsync judged); 0 before two such frames.
+    // frames since the pacing last settled (vsync judged, or the limiter taking over); 0 before
+    // two such frames.
     double meanFrameInterval() const;
     long long measuredIntervals() const { return spanIntervals_; }
     // How the last frame was paced.
@@ -92,6 +94,8 @@ private:
     bool spanOpen_ = false;
     double spanStart_ = 0.0;
     long long spanIntervals_ = 0;
+    Pacing spanPacing_ = Pacing::None;
+    int spanRate_ = 0;
     bool sleptSinceLastEnd_ = false;
     std::array<double, kVsyncProbeFrames> probe_{};
     int probed_ = 0;

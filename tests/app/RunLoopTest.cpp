@@ -31,11 +31,13 @@ public:
     explicit ScriptedDisplay(ScriptedClock& clock) : clock_(clock) {}
     bool BeginFrame() override { return quitAtFrame < 0 || begun++ < quitAtFrame; }
     void Present(bool lastFrame) override {
-        clock_.now += work;
+        clock_.now += static_cast<int>(lastFrames.size()) < slowFrames ? slowWork : work;
         if (keepsVsync) clock_.now = std::ceil(clock_.now * refreshRate - 1e-9) / refreshRate;
         lastFrames.push_back(lastFrame);
     }
     double work = 0.004;
+    int slowFrames = 0;  // the first frames take slowWork instead
+    double slowWork = 0.0;
     bool keepsVsync = false;
     double refreshRate = 60.0;
     int quitAtFrame = -1;  // the window closes before this frame; -1: never
@@ -53,23 +55,26 @@ TEST(RunLoop, PacesToTheDisplayOrTheLimiterAndTrustsVsyncOnlyWhenItHolds) {
         double actualRefresh;
         int reportedRefresh, targetFrameRate;
         double work, oversleep;
+        int slowFrames;
         double meanMs;  // the mean frame interval once the pacing is settled
         RunLoop::Pacing pacing;
         bool sleeps;
     };
     using P = RunLoop::Pacing;
     const Case cases[] = {
-        {"vsync kept at 60 Hz", true, true, true, 60, 60, -1, 0.004, 0, 16.67, P::Vsync, false},
-        {"vsync kept at 144 Hz", true, true, true, 144, 144, -1, 0.002, 0, 6.94, P::Vsync, false},
+        {"vsync kept at 60 Hz", true, true, true, 60, 60, -1, 0.004, 0, 0, 16.67, P::Vsync, false},
+        {"vsync kept at 144 Hz", true, true, true, 144, 144, -1, 0.002, 0, 0, 6.94, P::Vsync, false},
         // The driver takes vsync and swaps at once (offscreen, a virtual X server): the limiter
-        // holds 60 even though the first frames ran fast and every sleep overshoots.
-        {"vsync ignored, no refresh rate", true, true, false, 60, 0, -1, 0.004, 0.001, 16.67, P::Limiter, true},
-        {"vsync ignored on a 60 Hz display", true, true, false, 60, 60, -1, 0.004, 0, 16.67, P::Limiter, true},
-        {"no vsync to be had", true, false, false, 60, 60, -1, 0.004, 0, 16.67, P::Limiter, true},
+        // holds 60 though the first frames ran fast and every sleep overshoots.
+        {"vsync ignored, no refresh rate", true, true, false, 60, 0, -1, 0.004, 0.001, 0, 16.67, P::Limiter, true},
+        {"vsync ignored on a 60 Hz display", true, true, false, 60, 60, -1, 0.004, 0, 0, 16.67, P::Limiter, true},
+        // Slow first frames pass for vsync until a later batch shows the truth.
+        {"vsync ignored, slow first frames", true, true, false, 60, 0, -1, 0.004, 0, 25, 16.67, P::Limiter, true},
+        {"no vsync to be had", true, false, false, 60, 60, -1, 0.004, 0, 0, 16.67, P::Limiter, true},
         // Frames slower than the display need no limiter, whichever the driver does.
-        {"vsync ignored, slow frames", true, true, false, 60, 60, -1, 0.020, 0, 20.0, P::Vsync, false},
-        {"the game asks for 30 fps", true, true, true, 60, 60, 30, 0.004, 0, 33.33, P::Limiter, true},
-        {"unpaced (bench, fixed dt)", false, false, false, 60, 60, -1, 0.004, 0, 4.0, P::None, false},
+        {"vsync ignored, slow frames", true, true, false, 60, 60, -1, 0.020, 0, 0, 20.0, P::Vsync, false},
+        {"the game asks for 30 fps", true, true, true, 60, 60, 30, 0.004, 0, 0, 33.33, P::Limiter, true},
+        {"unpaced (bench, fixed dt)", false, false, false, 60, 60, -1, 0.004, 0, 0, 4.0, P::None, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -79,6 +84,8 @@ TEST(RunLoop, PacesToTheDisplayOrTheLimiterAndTrustsVsyncOnlyWhenItHolds) {
         clock.oversleep = c.oversleep;
         ScriptedDisplay display(clock);
         display.work = c.work;
+        display.slowFrames = c.slowFrames;
+        display.slowWork = 0.020;
         display.keepsVsync = c.keepsVsync;
         display.refreshRate = c.actualRefresh;
         RunLoop::Settings settings;
