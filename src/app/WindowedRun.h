@@ -32,7 +32,7 @@ public:
 
     // False with a one-line message when there is no window to be had.
     bool Open(platform::Engine& engine, platform::InputService& input, const Options& options, std::string& error);
-    // The loop for this window: until it closes, Escape, --frames or --bench-frames; real time
+    // The loop for this window: until it closes, the quit action, --frames or --bench-frames; real time
     // and paced, unless a fixed --dt or a measurement of frames was asked for.
     RunLoop::Settings LoopSettings(const Options& options) const;
     // Prints what the run measured (the --bench-frames figures; the frame interval with
