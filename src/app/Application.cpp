@@ -58,7 +58,6 @@ int Run(const Options& options) {
     } storeRelease;
     Currency::StartRun(engine.Record<Currency>());
 
-    // The input service comes first, so the scene's UI and joystick find this frame's input.
     platform::InputService& input = platform::InputService::Of(engine);
     if (!options.inputScript.empty()) {
         auto script = std::make_unique<platform::ScriptedInputSource>();

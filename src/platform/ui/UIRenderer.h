@@ -38,9 +38,12 @@ class Text;
 // whole picture. The controls help (F1) is a real ImGui window on top of everything.
 class UIRenderer final : public EngineService {
 public:
+    static constexpr ServiceSlot kSlot = ServiceSlot::UIRenderer;
     UIRenderer();
     ~UIRenderer() override;
 
+    // The engine's UI renderer, put in its slot on the first call (a window's run makes it when
+    // the window opens, after the scene renderer).
     static UIRenderer& Of(Engine& engine);
 
     // Starts ImGui on the window's current OpenGL context; false with a message.

@@ -652,3 +652,28 @@ TEST(NavSettingsTest, ReadsTheAssetAndRefusesBadValues) {
 }
 
 }  // namespace
+
+TEST(NavigationSceneTest, OnlyASceneWithNavigationIsBakedOnLoad) {
+    Engine engine;
+    engine.scenes().Register(0, "plain", [](Engine&, std::string&) {
+        GameObject::Create("crate");
+        return true;
+    });
+    engine.scenes().Register(1, "walls only", [](Engine&, std::string&) {
+        GameObject::Create("wall")->AddComponent<NavMeshSource>()->walkable = false;
+        return true;
+    });
+    std::vector<std::string> lines;
+    Log::SetSink([&](Log::Level, std::string_view line) { lines.emplace_back(line); });
+    std::string error;
+    const bool plain = engine.LoadSceneNow(0, error);
+    const std::vector<std::string> plainLines = lines;
+    engine.LoadScene(1);
+    engine.Step(kDt);  // the switch happens at the end of this frame
+    Log::SetSink({});
+    ASSERT_TRUE(plain) << error;
+    EXPECT_TRUE(plainLines.empty()) << plainLines.front();
+    EXPECT_EQ(engine.activeSceneIndex(), 1);
+    EXPECT_FALSE(Navigation::Of(engine).isBaked());
+    EXPECT_EQ(lines.size(), 1u);  // a scene with navigation and nothing walkable is still told so
+}
