@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/WindowedRun.h"
+#include "content/GameStart.h"
 #include "content/SceneTable.h"
-#include "lobby/Currency.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -56,7 +56,7 @@ int Run(const Options& options) {
     struct StoreRelease {
         ~StoreRelease() { platform::Prefs::SetStore(nullptr); }
     } storeRelease;
-    Currency::StartRun(engine.Record<Currency>());
+    content::GameStart::BeginRun(engine);
 
     platform::InputService& input = platform::InputService::Of(engine);
     if (!options.inputScript.empty()) {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/GameManager.h"
+#include "mission/GameManager.h"
 #include "foundation/StartUpInventory.h"
 #include "lobby/Currency.h"
 #include "platform/core/Engine.h"

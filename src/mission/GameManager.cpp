@@ -1,4 +1,4 @@
-#include "foundation/GameManager.h"
+#include "mission/GameManager.h"
 
 #include <string>
 

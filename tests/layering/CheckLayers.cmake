@@ -1,0 +1,26 @@
+# Builds each layering probe and checks the outcome: a probe named allowed_* must compile; every
+# other must fail because its wrong-way header is not to be found from its layer.
+#   cmake -DBUILD_DIR=<build tree> "-DPROBES=<target>:<header>;..." -P CheckLayers.cmake
+set(failures "")
+foreach(entry ${PROBES})
+    string(REPLACE ":" ";" parts "${entry}")
+    list(GET parts 0 target)
+    list(GET parts 1 header)
+    execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${target}
+                    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(target MATCHES "^layer_probe_allowed_")
+        if(NOT result EQUAL 0)
+            list(APPEND failures "${target}: should compile, but:\n${output}")
+        endif()
+    elseif(result EQUAL 0)
+        list(APPEND failures "${target}: included ${header} across the layers, and it compiled")
+    elseif(NOT output MATCHES "${header}: No such file or directory")
+        list(APPEND failures "${target}: failed for another reason than the missing ${header}:\n${output}")
+    else()
+        message(STATUS "${target}: refused ${header}")
+    endif()
+endforeach()
+if(failures)
+    string(JOIN "\n" text ${failures})
+    message(FATAL_ERROR "${text}")
+endif()
