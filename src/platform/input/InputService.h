@@ -19,7 +19,7 @@ namespace platform {
 class Engine;
 
 // Builds each frame's input state (step 1 of the frame) from its sources and answers the
-// questions the Input facade asks. One per engine; InputService::Of creates it on first use.
+// questions the Input facade asks. One per engine, made with it; InputService::Of reaches it.
 //
 // Sources report raw events through the event calls below; the service turns them into the
 // per-frame view: keys and buttons held / pressed this frame / released this frame, mouse

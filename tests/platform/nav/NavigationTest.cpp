@@ -661,17 +661,13 @@ TEST(NavigationSceneTest, OnlyASceneWithNavigationIsBakedOnLoad) {
         GameObject::Create("wall")->AddComponent<NavMeshSource>()->walkable = false;
         return true;
     });
-    std::vector<std::string> lines;
-    Log::SetSink([&](Log::Level, std::string_view line) { lines.emplace_back(line); });
+    LogCapture log;
     std::string error;
-    const bool plain = engine.LoadSceneNow(0, error);
-    const std::vector<std::string> plainLines = lines;
+    ASSERT_TRUE(engine.LoadSceneNow(0, error)) << error;
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front().text;
     engine.LoadScene(1);
     engine.Step(kDt);  // the switch happens at the end of this frame
-    Log::SetSink({});
-    ASSERT_TRUE(plain) << error;
-    EXPECT_TRUE(plainLines.empty()) << plainLines.front();
     EXPECT_EQ(engine.activeSceneIndex(), 1);
     EXPECT_FALSE(Navigation::Of(engine).isBaked());
-    EXPECT_EQ(lines.size(), 1u);  // a scene with navigation and nothing walkable is still told so
+    EXPECT_EQ(log.lines.size(), 1u);  // a scene with navigation and nothing walkable is still told so
 }
