@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/WindowedRun.h"
+#include "content/ActionTable.h"
 #include "content/GameStart.h"
 #include "content/SceneTable.h"
 #include "platform/assets/Assets.h"
@@ -59,6 +60,7 @@ int Run(const Options& options) {
     content::GameStart::BeginRun(engine);
 
     platform::InputService& input = platform::InputService::Of(engine);
+    content::ActionTable::Install(input.actions());
     if (!options.inputScript.empty()) {
         auto script = std::make_unique<platform::ScriptedInputSource>();
         const platform::AssetError bad = script->LoadFile(options.inputScript);

@@ -9,6 +9,7 @@
 
 #include "platform/core/EngineService.h"
 #include "platform/input/ControlScheme.h"
+#include "platform/input/InputActions.h"
 #include "platform/input/InputSource.h"
 #include "platform/input/KeyCode.h"
 #include "platform/input/Touch.h"
@@ -55,6 +56,9 @@ public:
     ControlScheme controlScheme() const { return scheme_; }
     void SetControlScheme(ControlScheme scheme) { scheme_ = scheme; }
     void SetTouchOverUI(TouchOverUI hook) { touchOverUI_ = std::move(hook); }
+    // The game's action bindings (the game installs its table at start-up).
+    InputActions& actions() { return actions_; }
+    const InputActions& actions() const { return actions_; }
 
     // --- the frame's state
     bool GetKey(KeyCode key) const { return Has(key, kHeld); }
@@ -65,6 +69,11 @@ public:
     bool GetMouseButton(int button) const { return HasButton(button, kHeld); }
     bool GetMouseButtonDown(int button) const { return HasButton(button, kDown); }
     bool GetMouseButtonUp(int button) const { return HasButton(button, kUp); }
+    // An action is held while any of its bindings is held, pressed in a frame where one of them
+    // was pressed, released in a frame where one was released. Unbound or unknown ids read false.
+    bool GetAction(int action) const { return HasAction(action, kHeld); }
+    bool GetActionDown(int action) const { return HasAction(action, kDown); }
+    bool GetActionUp(int action) const { return HasAction(action, kUp); }
     // "Mouse X", "Mouse Y" (motion this frame × 0.1, y up) and "Mouse ScrollWheel"; 0 for
     // any other name.
     float GetAxis(std::string_view name) const;
@@ -114,6 +123,7 @@ private:
 
     bool Has(KeyCode key, uint8_t flag) const;
     bool HasButton(int button, uint8_t flag) const;
+    bool HasAction(int action, uint8_t flag) const;
     void BeginFrame();
     int FindSlot(int fingerId) const;
     void EndTouch(int fingerId, Vector2 position, bool canceled, bool usePosition);
@@ -121,6 +131,7 @@ private:
     std::vector<std::unique_ptr<InputSource>> sources_;
     ControlScheme scheme_ = ControlScheme::Desktop;
     TouchOverUI touchOverUI_;
+    InputActions actions_;
 
     std::array<uint8_t, kKeyCodeCount> keys_{};
     std::array<uint8_t, kMouseButtonCount> buttons_{};
