@@ -8,6 +8,7 @@
 
 #include "app/WindowedRun.h"
 #include "content/ActionTable.h"
+#include "content/FieldCatalog.h"
 #include "content/GameStart.h"
 #include "content/SceneTable.h"
 #include "platform/assets/Assets.h"
@@ -28,6 +29,10 @@ constexpr long long kDefaultHeadlessFrames = 600;
 }
 
 int Run(const Options& options) {
+    if (options.describeFields) {
+        std::fputs(content::FieldCatalog::Describe().c_str(), stdout);
+        return 0;
+    }
     const auto processStart = std::chrono::steady_clock::now();
     if (!options.assetsDir.empty()) platform::Assets::SetRoot(options.assetsDir);
     if (options.verbose) platform::Log::SetDebugEnabled(true);
