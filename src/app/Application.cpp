@@ -73,7 +73,6 @@ int Run(const Options& options) {
     } storeRelease;
     content::GameStart::BeginRun(engine);
 
-    // The input service comes first, so the scene's UI and joystick find this frame's input.
     platform::InputService& input = platform::InputService::Of(engine);
     content::ActionTable::Install(input.actions());
     if (!options.inputScript.empty()) {

@@ -78,7 +78,7 @@ void WindowedRun::Close() {
     // GPU objects go while the context is still there; the sound device before the window.
     const platform::DriverAllocations driverShutDown;
     if (engine_) {
-        if (auto* audio = engine_->GetService<platform::AudioSystem>()) audio->SetMixer(nullptr);
+        if (auto* audio = engine_->Service<platform::AudioSystem>()) audio->SetMixer(nullptr);
     }
     if (ui_) ui_->Shutdown();
     if (renderer_) renderer_->Shutdown();
