@@ -18,6 +18,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputService.h"
 #include "platform/input/ScriptedInputSource.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
 
@@ -72,6 +73,14 @@ int Run(const Options& options) {
         ~StoreRelease() { platform::Prefs::SetStore(nullptr); }
     } storeRelease;
     content::GameStart::BeginRun(engine);
+
+    // The layer table is read here, before anything asks a layer by name, so a bad one stops
+    // the run like any other bad asset instead of leaving the built-in names in force.
+    const platform::AssetError layers = platform::LayerMask::Load();
+    if (layers.failed()) {
+        std::fprintf(stderr, "%s\n", layers.message.c_str());
+        return 1;
+    }
 
     platform::InputService& input = platform::InputService::Of(engine);
     content::ActionTable::Install(input.actions());

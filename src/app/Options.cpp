@@ -98,7 +98,9 @@ int ParseOnce(int argc, const char* const* argv, Options& options, std::string& 
     cli.add_option("--scene", options.scene, "Build index of the scene to start in")->check(WholeNumber(0, maxInt, false));
     cli.add_option("--frames", options.frames, "Quit after this many frames")->check(WholeNumber(0, maxLong, false));
     std::string seedText;
-    auto* seed = cli.add_option("--seed", seedText, "Seed of the shared random generator")->check(SeedValue());
+    auto* seed = cli.add_option("--seed", seedText, "Seed of the shared random generator")
+                     ->type_name("UINT64")
+                     ->check(SeedValue());
     auto* dt = cli.add_option("--dt", options.dt,
                               "Fixed frame time, in seconds (headless runs always step one; windowed runs only when given)")
                    ->check(Seconds(1e-6, 0.1, "0.000001", "0.1"));
