@@ -55,6 +55,16 @@ public:
     void SetControlScheme(ControlScheme scheme) { scheme_ = scheme; }
     void SetTouchOverUI(TouchOverUI hook) { touchOverUI_ = std::move(hook); }
 
+    // --- holding input back from the game (a full-screen advertisement is up)
+    // While any hold is on, game code reads no input through Input: every key and button is up,
+    // no finger is down, the mouse stands still. The UI reads the service itself, so it still
+    // routes pointers. Holds nest; each Hold is undone by one Release.
+    void HoldGameInput() { ++gameHolds_; }
+    void ReleaseGameInput() {
+        if (gameHolds_ > 0) --gameHolds_;
+    }
+    bool gameInputHeld() const { return gameHolds_ > 0; }
+
     // --- the frame's state
     bool GetKey(KeyCode key) const { return Has(key, kHeld); }
     bool GetKeyDown(KeyCode key) const { return Has(key, kDown); }
@@ -134,6 +144,7 @@ private:
 
     uint64_t frame_ = 0;
     double frameStartTime_ = 0.0;
+    int gameHolds_ = 0;
 };
 
 }  // namespace platform
