@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/WindowedRun.h"
+#include "content/ActionTable.h"
 #include "content/GameStart.h"
 #include "content/SceneTable.h"
 #include "platform/assets/Assets.h"
@@ -60,6 +61,7 @@ int Run(const Options& options) {
 
     // The input service comes first, so the scene's UI and joystick find this frame's input.
     platform::InputService& input = platform::InputService::Of(engine);
+    content::ActionTable::Install(input.actions());
     if (!options.inputScript.empty()) {
         auto script = std::make_unique<platform::ScriptedInputSource>();
         const platform::AssetError bad = script->LoadFile(options.inputScript);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "content/ActionTable.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioMixer.h"
 #include "platform/core/Engine.h"
@@ -46,7 +47,9 @@ bool WindowedRun::Open(platform::Engine& engine, platform::InputService& input, 
     if (!renderer_->Initialize(error)) return false;
     ui_ = &platform::UIRenderer::Of(engine);
     if (!ui_->Initialize(window_.handle(), window_.glContext(), error)) return false;
-    ui_->SetTouchScheme(options.touch);
+    ui_->SetHelp(content::ActionTable::Help(
+        options.touch ? platform::ControlScheme::Touch : platform::ControlScheme::Desktop, input.actions()));
+    window_.SetQuitAction(content::ActionTable::QuitAction());
     window_.SetEventHook([this](const SDL_Event& event) { return ui_->HandleEvent(event); });
 
     sdlInput_ = input.AddSource(std::make_unique<platform::SdlInputSource>());

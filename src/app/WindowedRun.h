@@ -33,7 +33,7 @@ public:
 
     // False with a one-line message when there is no window to be had.
     bool Open(platform::Engine& engine, platform::InputService& input, const Options& options, std::string& error);
-    // Runs frames until the window closes, Escape, --frames or --bench-frames; returns the exit
+    // Runs frames until the window closes, the quit action, --frames or --bench-frames; returns the exit
     // status (0, or 1 when the screenshot could not be written).
     int Loop(platform::Engine& engine, const Options& options);
 

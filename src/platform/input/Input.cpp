@@ -55,6 +55,21 @@ bool Input::GetMouseButtonUp(int button) {
     return s && s->GetMouseButtonUp(button);
 }
 
+bool Input::GetAction(int action) {
+    const InputService* s = InputService::Current();
+    return s && s->GetAction(action);
+}
+
+bool Input::GetActionDown(int action) {
+    const InputService* s = InputService::Current();
+    return s && s->GetActionDown(action);
+}
+
+bool Input::GetActionUp(int action) {
+    const InputService* s = InputService::Current();
+    return s && s->GetActionUp(action);
+}
+
 float Input::GetAxis(std::string_view name) {
     const InputService* s = Game();
     return s ? s->GetAxis(name) : 0.0f;

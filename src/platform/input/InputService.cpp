@@ -102,6 +102,13 @@ bool InputService::HasButton(int button, uint8_t flag) const {
     return (buttons_[static_cast<size_t>(button)] & flag) != 0;
 }
 
+bool InputService::HasAction(int action, uint8_t flag) const {
+    for (const InputBinding& b : actions_.Bindings(action)) {
+        if (b.device == InputBinding::Device::Key ? Has(b.key, flag) : HasButton(b.button, flag)) return true;
+    }
+    return false;
+}
+
 void InputService::SetKey(KeyCode key, bool down) {
     const int index = static_cast<int>(key);
     if (index <= 0 || index >= kKeyCodeCount) return;

@@ -9,6 +9,7 @@
 
 #include "platform/core/EngineService.h"
 #include "platform/input/ControlScheme.h"
+#include "platform/input/InputActions.h"
 #include "platform/input/InputSource.h"
 #include "platform/input/KeyCode.h"
 #include "platform/input/Touch.h"
@@ -54,6 +55,9 @@ public:
     ControlScheme controlScheme() const { return scheme_; }
     void SetControlScheme(ControlScheme scheme) { scheme_ = scheme; }
     void SetTouchOverUI(TouchOverUI hook) { touchOverUI_ = std::move(hook); }
+    // The game's action bindings (the game installs its table at start-up).
+    InputActions& actions() { return actions_; }
+    const InputActions& actions() const { return actions_; }
 
     // --- holding input back from the game (a full-screen advertisement is up)
     // While any hold is on, game code reads no input through Input: every key and button is up,
@@ -74,6 +78,11 @@ public:
     bool GetMouseButton(int button) const { return HasButton(button, kHeld); }
     bool GetMouseButtonDown(int button) const { return HasButton(button, kDown); }
     bool GetMouseButtonUp(int button) const { return HasButton(button, kUp); }
+    // An action is held while any of its bindings is held, pressed in a frame where one of them
+    // was pressed, released in a frame where one was released. Unbound or unknown ids read false.
+    bool GetAction(int action) const { return HasAction(action, kHeld); }
+    bool GetActionDown(int action) const { return HasAction(action, kDown); }
+    bool GetActionUp(int action) const { return HasAction(action, kUp); }
     // "Mouse X", "Mouse Y" (motion this frame × 0.1, y up) and "Mouse ScrollWheel"; 0 for
     // any other name.
     float GetAxis(std::string_view name) const;
@@ -123,6 +132,7 @@ private:
 
     bool Has(KeyCode key, uint8_t flag) const;
     bool HasButton(int button, uint8_t flag) const;
+    bool HasAction(int action, uint8_t flag) const;
     void BeginFrame();
     int FindSlot(int fingerId) const;
     void EndTouch(int fingerId, Vector2 position, bool canceled, bool usePosition);
@@ -130,6 +140,7 @@ private:
     std::vector<std::unique_ptr<InputSource>> sources_;
     ControlScheme scheme_ = ControlScheme::Desktop;
     TouchOverUI touchOverUI_;
+    InputActions actions_;
 
     std::array<uint8_t, kKeyCodeCount> keys_{};
     std::array<uint8_t, kMouseButtonCount> buttons_{};
