@@ -56,17 +56,17 @@ bool Input::GetMouseButtonUp(int button) {
 }
 
 bool Input::GetAction(int action) {
-    const InputService* s = InputService::Current();
+    const InputService* s = Game();
     return s && s->GetAction(action);
 }
 
 bool Input::GetActionDown(int action) {
-    const InputService* s = InputService::Current();
+    const InputService* s = Game();
     return s && s->GetActionDown(action);
 }
 
 bool Input::GetActionUp(int action) {
-    const InputService* s = InputService::Current();
+    const InputService* s = Game();
     return s && s->GetActionUp(action);
 }
 

@@ -249,9 +249,12 @@ TEST(AdvertisingService, ADestroyedListenersReportsAreDropped) {
 TEST(AdvertisingService, WhileShowingGameCodeReadsNoInputAndTheCursorIsFree) {
     AdWorld w;
     w.Ready("Rewarded_Android");
+    const InputBinding w_key[] = {InputBinding::Key(KeyCode::W)};
+    w.input.actions().Bind(0, w_key);
     w.input.SetKey(KeyCode::W, true);
     w.Step();
     EXPECT_TRUE(Input::GetKey(KeyCode::W));
+    EXPECT_TRUE(Input::GetAction(0));
 
     w.ads.Show("Rewarded_Android", w.rec);
     EXPECT_EQ(Cursor::lockState, CursorLockMode::None);
@@ -259,6 +262,7 @@ TEST(AdvertisingService, WhileShowingGameCodeReadsNoInputAndTheCursorIsFree) {
     w.input.TouchDown(3, {300, 300});
     w.Step();
     EXPECT_FALSE(Input::GetKey(KeyCode::W));
+    EXPECT_FALSE(Input::GetAction(0));
     EXPECT_EQ(Input::touchCount(), 0);
     EXPECT_EQ(w.input.touchCount(), 1) << "the service itself still sees the finger";
 
