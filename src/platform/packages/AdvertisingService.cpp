@@ -317,6 +317,8 @@ const AdvertisingService::Failure* AdvertisingService::FailureFor(const std::vec
     return nullptr;
 }
 
+AdPlaceholder* AdvertisingService::placeholder() const { return placeholder_.get(); }
+
 double AdvertisingService::Now() const { return engine_.time().unscaledTime; }
 
 }  // namespace platform

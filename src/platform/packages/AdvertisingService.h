@@ -72,7 +72,7 @@ public:
     bool showing() const { return showing_; }
     const std::string& showingUnit() const { return showUnit_; }
     float remainingSeconds() const;
-    AdPlaceholder* placeholder() const { return placeholder_.get(); }
+    AdPlaceholder* placeholder() const;
     int pendingReports() const { return static_cast<int>(reports_.size()); }
 
     // --- the placeholder's controls (its buttons call these)
