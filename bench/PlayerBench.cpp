@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "content/PlayerPrefab.h"
 #include "content/SceneTable.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
@@ -162,6 +163,24 @@ BENCHMARK(BM_PlayerFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_PlayerDesktopFrame(benchmark::State& state) { RunPlayerFrames(state, ControlScheme::Desktop); }
 BENCHMARK(BM_PlayerDesktopFrame)->Unit(benchmark::kMicrosecond);
+
+// Reading and checking the player prefab with its weapon and controllers, then writing its
+// values into a player: the load-time cost of the editor values (never paid in a frame).
+void BM_LoadPlayerPrefab(benchmark::State& state) {
+    Engine engine;
+    for (auto _ : state) {
+        content::PlayerPrefab prefab;
+        const AssetError error = content::PlayerPrefab::Load("prefabs/player.json", prefab);
+        if (error.failed()) {
+            state.SkipWithError(error.message.c_str());
+            return;
+        }
+        Player player;
+        prefab.ApplyTo(player);
+        benchmark::DoNotOptimize(player.walkSpeed);
+    }
+}
+BENCHMARK(BM_LoadPlayerPrefab)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

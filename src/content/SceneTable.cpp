@@ -13,7 +13,7 @@ namespace {
 // the start-up (a test, a tool) still gets the default keys. Bindings already in place are kept.
 platform::SceneRegistry::Builder WithActions(bool (*build)(platform::Engine&, std::string&)) {
     return [build](platform::Engine& engine, std::string& error) {
-        if (auto* input = engine.GetService<platform::InputService>())
+        if (auto* input = engine.Service<platform::InputService>())
             if (input->actions().empty()) ActionTable::Install(input->actions());
         return build(engine, error);
     };

@@ -20,13 +20,14 @@ namespace platform {
 class Engine;
 
 // Builds each frame's input state (step 1 of the frame) from its sources and answers the
-// questions the Input facade asks. One per engine; InputService::Of creates it on first use.
+// questions the Input facade asks. One per engine, made with it; InputService::Of reaches it.
 //
 // Sources report raw events through the event calls below; the service turns them into the
 // per-frame view: keys and buttons held / pressed this frame / released this frame, mouse
 // motion this frame, and touches with their phases. Nothing here allocates once running.
 class InputService final : public EngineService {
 public:
+    static constexpr ServiceSlot kSlot = ServiceSlot::Input;
     static constexpr int kMaxTouches = 16;
     static constexpr int kMouseButtonCount = 5;   // 0 left, 1 right, 2 middle, 3 and 4 side
     // Mouse motion in pixels becomes the "Mouse X"/"Mouse Y" axes at this scale.
@@ -39,7 +40,7 @@ public:
     ~InputService() override;
 
     static InputService& Of(Engine& engine);
-    // The service of the current engine, or null when there is no engine or it has none yet.
+    // The service of the current engine, or null when there is no engine.
     static InputService* Current();
 
     // --- sources, polled in the order they were added; the service owns them

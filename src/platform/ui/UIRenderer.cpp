@@ -66,9 +66,8 @@ UIRenderer::UIRenderer() = default;
 UIRenderer::~UIRenderer() { Shutdown(); }
 
 UIRenderer& UIRenderer::Of(Engine& engine) {
-    if (UIRenderer* existing = engine.GetService<UIRenderer>()) return *existing;
-    UISystem::Of(engine);
-    return *engine.AddService(std::make_unique<UIRenderer>());
+    if (UIRenderer* existing = engine.Service<UIRenderer>()) return *existing;
+    return *engine.Install(std::make_unique<UIRenderer>());
 }
 
 bool UIRenderer::Initialize(SDL_Window* window, void* glContext, std::string& error) {
@@ -188,7 +187,7 @@ void UIRenderer::Render() {
         // The stick first: the HUD's buttons and the full-screen fade go over it.
         FindJoystick(*engine);
         DrawJoystick(list);
-        if (UISystem* ui = engine->GetService<UISystem>()) {
+        if (UISystem* ui = engine->Service<UISystem>()) {
             for (const UISystem::DrawEntry& e : ui->LayoutForDrawing()) DrawGraphic(list, *e.graphic, e.rect);
         }
     }

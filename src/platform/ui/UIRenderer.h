@@ -41,9 +41,12 @@ class Text;
 // the action that toggles it come from the game (SetHelp).
 class UIRenderer final : public EngineService {
 public:
+    static constexpr ServiceSlot kSlot = ServiceSlot::UIRenderer;
     UIRenderer();
     ~UIRenderer() override;
 
+    // The engine's UI renderer, put in its slot on the first call (a window's run makes it when
+    // the window opens, after the scene renderer).
     static UIRenderer& Of(Engine& engine);
 
     // Starts ImGui on the window's current OpenGL context; false with a message.

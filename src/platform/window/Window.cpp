@@ -91,6 +91,12 @@ bool Window::SetVsync(bool on) {
     return ok;
 }
 
+int Window::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (!window_ || SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 void Window::UpdateSize(SdlInputSource* input) {
     if (!window_) return;
     int w = 0, h = 0;

@@ -60,6 +60,9 @@ public:
     // Swap interval: true waits for the display. Returns whether the platform took it.
     bool SetVsync(bool on);
     bool vsync() const { return vsync_; }
+    // The refresh rate of the display the window is on, in Hz; 0 when the platform does not say
+    // (SDL's offscreen driver, for one).
+    int refreshRate() const;
 
     bool quitRequested() const { return quitRequested_; }
     void RequestQuit() { quitRequested_ = true; }

@@ -650,3 +650,24 @@ TEST(NavSettingsTest, ReadsTheAssetAndRefusesBadValues) {
 }
 
 }  // namespace
+
+TEST(NavigationSceneTest, OnlyASceneWithNavigationIsBakedOnLoad) {
+    Engine engine;
+    engine.scenes().Register(0, "plain", [](Engine&, std::string&) {
+        GameObject::Create("crate");
+        return true;
+    });
+    engine.scenes().Register(1, "walls only", [](Engine&, std::string&) {
+        GameObject::Create("wall")->AddComponent<NavMeshSource>()->walkable = false;
+        return true;
+    });
+    LogCapture log;
+    std::string error;
+    ASSERT_TRUE(engine.LoadSceneNow(0, error)) << error;
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front().text;
+    engine.LoadScene(1);
+    engine.Step(kDt);  // the switch happens at the end of this frame
+    EXPECT_EQ(engine.activeSceneIndex(), 1);
+    EXPECT_FALSE(Navigation::Of(engine).isBaked());
+    EXPECT_EQ(log.lines.size(), 1u);  // a scene with navigation and nothing walkable is still told so
+}
