@@ -21,14 +21,11 @@ const char* ToString(AdsInitializationError error) {
     return "UNKNOWN";
 }
 
-AdvertisingService& AdvertisingService::Of(Engine& engine) {
-    if (AdvertisingService* service = engine.GetService<AdvertisingService>()) return *service;
-    return *engine.AddService(std::make_unique<AdvertisingService>(engine));
-}
+AdvertisingService& AdvertisingService::Of(Engine& engine) { return *engine.Service<AdvertisingService>(); }
 
 AdvertisingService* AdvertisingService::Current() {
     const Engine* engine = Engine::Current();
-    return engine ? engine->GetService<AdvertisingService>() : nullptr;
+    return engine ? engine->Service<AdvertisingService>() : nullptr;
 }
 
 AdvertisingService::AdvertisingService(Engine& engine) : engine_(engine) {
@@ -173,7 +170,7 @@ void AdvertisingService::Finish(AdsShowCompletionState state) {
     if (AdPlaceholder* p = placeholder_.get()) platform::Destroy(&p->gameObject());
     placeholder_ = nullptr;
     if (holding_) {
-        if (InputService* input = engine_.GetService<InputService>()) input->ReleaseGameInput();
+        InputService::Of(engine_).ReleaseGameInput();
         holding_ = false;
     }
     Cursor::lockState = static_cast<CursorLockMode>(savedLockState_);

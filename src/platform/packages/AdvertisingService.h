@@ -37,6 +37,8 @@ class Object;
 //   pointers to the placeholder) and the cursor is free; both come back at its end.
 class AdvertisingService final : public EngineService {
 public:
+    static constexpr ServiceSlot kSlot = ServiceSlot::Advertising;
+
     enum class InitState { NotInitialized, Initializing, Initialized, Failed };
     enum class UnitState { Unknown, NotLoaded, Loading, Ready, UsedUp };
 
