@@ -400,5 +400,7 @@ platform::Sequence EnemyAI::StartEquip() {
     if (HasTargetNow() || IsTargeted()) hasTarget = true;
 }
 
-// The door motion runs on this component, so it stops where it is if the suspect goes.
-void EnemyAI::OpenNearDoor() {}
+// Meant to start GetNearDoor()'s AI opening motion on this component (so it stops where it is
+// if the suspect goes). The door model is not in this build yet: nothing moves, and the walk
+// resumes through DoorOpened as usual.
+void EnemyAI::OpenNearDoor() { (void)GetNearDoor(); }
