@@ -314,6 +314,7 @@ void PhysicsWorld::Register(Collider& c) {
     c.serial_ = nextSerial_++;
     c.builtTrigger_ = c.isTrigger;
     c.syncedScale_ = Vector3(0.0f, 0.0f, 0.0f);  // forces a shape build
+    c.synced_ = false;
     c.syncedParent_ = c.transform().parent();
     ResolveAttachment(c);
     SyncCollider(c);
@@ -419,7 +420,19 @@ void PhysicsWorld::RemoveFromBullet(Collider& c) {
     c.inBullet_ = false;
 }
 
+bool PhysicsWorld::Unchanged(const Collider& c) const {
+    const Transform& t = c.transform();
+    if (!c.synced_ || t.poseVersion() != c.syncedVersion_ || t.parent() != c.syncedParent_) return false;
+    if (c.isTrigger != c.builtTrigger_ || c.ShapeOutdated()) return false;
+    if (!c.inBullet_) return true;  // out for a reason that has not changed
+    const int group = c.isTrigger ? kGroupTrigger : (c.attached_ && c.attached_->dynamic() ? kGroupProxy : kGroupSolid);
+    return group == c.group_ && c.gameObject().layer == c.layer_;
+}
+
 void PhysicsWorld::SyncCollider(Collider& c) {
+    // Nothing the world copied from this collider has changed: its Bullet object stands.
+    if (Unchanged(c)) return;
+    ++colliderSyncs_;
     const Transform& t = c.transform();
     const Vector3 position = t.position();
     const Quaternion rotation = t.rotation();
@@ -453,6 +466,9 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     }
     c.syncedPosition_ = position;
     c.syncedRotation_ = rotation;
+    // Read after the pose: reading it is what lets a later change raise the version again.
+    c.syncedVersion_ = t.poseVersion();
+    c.synced_ = true;
     if (!wanted) return;
     if (c.inBullet_ && c.gameObject().layer != c.layer_) {
         c.layer_ = c.gameObject().layer;
