@@ -3,106 +3,14 @@
 // it starts, the sway and both bobs. Once running it must not touch the heap.
 #include <benchmark/benchmark.h>
 
-#include <LinearMath/btAlignedAllocator.h>
-
-#include <atomic>
-#include <cmath>
-#include <cstdint>
-#include <cstdlib>
-#include <memory>
-#include <string>
-
-#include "content/SceneTable.h"
-#include "platform/audio/AudioMixer.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Random.h"
-#include "platform/input/InputService.h"
-#include "platform/input/InputSource.h"
-#include "player/Player.h"
-#include "support/AllocCounter.h"
+#include "support/TestRoomMission.h"
 
 using namespace platform;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-
-// Bullet allocates through its own hook, not operator new: count those too.
-std::atomic<uint64_t> g_bulletAllocations{0};
-void* CountedBulletAlloc(size_t size) {
-    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
-}
-void CountedBulletFree(void* p) { std::free(p); }
-struct BulletAllocHook {
-    BulletAllocHook() { btAlignedAllocSetCustom(CountedBulletAlloc, CountedBulletFree); }
-} g_hook;
-
-uint64_t Allocations() { return bench::AllocationCount() + g_bulletAllocations.load(std::memory_order_relaxed); }
-
-// Plays nothing and remembers nothing: the recording mixer of headless runs keeps a log of
-// every play, which is not the player's cost.
-class SilentMixer final : public AudioMixer {
-public:
-    void StartVoice(const VoiceStart&) override {}
-    void StopVoice(uint32_t, bool) override {}
-};
-
-// A thumb on the stick pushing forward and a little sideways, and a finger on the right half
-// sweeping back and forth: the player walks in wide curves round the room, hitting the walls
-// and the furniture.
-class Hands final : public InputSource {
-public:
-    void Poll(InputService& input) override {
-        ++frame_;
-        const float s = static_cast<float>(frame_);
-        if (frame_ == 1) {
-            input.TouchDown(0, {220, 200});
-            input.TouchDown(1, {900, 420});
-            return;
-        }
-        input.TouchMove(0, {220.0f + 40.0f * std::sin(s * 0.01f), 280.0f});
-        // Mostly moving, now and then still, so both look phases are exercised.
-        if (frame_ % 90 < 80) input.TouchMove(1, {900.0f + 120.0f * std::sin(s * 0.05f), 420.0f});
-    }
-
-private:
-    uint64_t frame_ = 0;
-};
-
-struct Mission {
-    Engine engine;
-    Player* player = nullptr;
-    uint64_t frame = 0;
-    std::string error;
-
-    Mission() {
-        Random::InitState(3);
-        content::SceneTable::RegisterAll(engine.scenes());
-        InputService& input = InputService::Of(engine);
-        input.SetControlScheme(ControlScheme::Touch);
-        input.AddSource(std::make_unique<Hands>());
-        AudioSystem::Of(engine).SetMixer(std::make_unique<SilentMixer>());
-        if (!engine.LoadSceneNow(0, error)) return;
-        if (GameObject* body = GameObject::FindWithTag("Player")) player = body->GetComponent<Player>();
-    }
-
-    // One frame, with the player's buttons pressed now and then as a player would.
-    void Frame() {
-        ++frame;
-        if (frame % 240 == 0) player->RunningTrue();
-        if (frame % 400 == 100) player->CrouchMobile();
-        if (frame % 300 == 150) player->PeekLeftMobile();
-        if (frame % 500 == 250) player->AimMobile();
-        if (frame % 700 == 350) player->JumpMobile();
-        engine.Step(kDt);
-    }
-};
-
 void BM_PlayerFrame(benchmark::State& state) {
-    Mission mission;
+    bench::TestRoomMission mission;
     if (!mission.player) {
         state.SkipWithError(mission.error.empty() ? "no player in scene 0" : mission.error.c_str());
         return;
@@ -115,9 +23,9 @@ void BM_PlayerFrame(benchmark::State& state) {
     uint64_t allocs = 0;
     uint64_t frames = 0;
     for (auto _ : state) {
-        const uint64_t before = Allocations();
+        const uint64_t before = bench::Allocations();
         mission.Frame();
-        allocs += Allocations() - before;
+        allocs += bench::Allocations() - before;
         ++frames;
     }
     const Vector3 end = mission.player->transform().position();
