@@ -358,7 +358,7 @@ void Navigation::ResetPath(NavMeshAgent& agent) {
 
 bool Navigation::Warp(NavMeshAgent& agent, Vector3 position) {
     if (!Finite(position)) {
-        Log::Debug("navigation: Warp of '" + agent.gameObject().name + "' to a point that is not finite ignored");
+        Log::Debug("navigation: Warp of '", agent.gameObject().name, "' to a point that is not finite ignored");
         return false;
     }
     if (!crowd_ || agent.crowdIndex_ < 0) {
@@ -373,7 +373,7 @@ bool Navigation::Warp(NavMeshAgent& agent, Vector3 position) {
     agent.crossing_ = false;
     if (!MoveOntoMesh(agent, p, 2.0f)) {
         agent.crossing_ = wasCrossing;
-        Log::Debug("navigation: Warp of '" + agent.gameObject().name + "' finds no mesh near the point");
+        Log::Debug("navigation: Warp of '", agent.gameObject().name, "' finds no mesh near the point");
         return false;
     }
     ResetPath(agent);
@@ -402,8 +402,8 @@ void Navigation::PlanPath(NavMeshAgent& agent) {
         status = query_->findPath(startRef, endRef, start, end, planFilter_.get(), pathScratch_.data(), &count,
                                   maxPath_);
     if (dtStatusFailed(status) || count == 0) {
-        Log::Debug("navigation: '" + agent.gameObject().name + "' finds no path" +
-                   (startRef ? "" : " (it is not on the mesh)"));
+        Log::Debug("navigation: '", agent.gameObject().name, "' finds no path",
+                   startRef ? "" : " (it is not on the mesh)");
         if (!agent.crossing_) ResetPath(agent);
         else ForgetPath(agent);
         agent.pathStatus_ = NavPathStatus::Invalid;
