@@ -410,6 +410,7 @@ void PhysicsWorld::AddToBullet(Collider& c) {
     c.layer_ = c.gameObject().layer;
     // The proxy's mask holds the layer bit, so queries can skip by layer without leaving the tree.
     world_->addCollisionObject(o, c.group_, static_cast<int>(LayerMask::Bit(c.layer_)));
+    if (c.group_ != kGroupTrigger) ++solidVersion_;
     // Asleep to Bullet: it only moves when we move it.
     o->forceActivationState(ISLAND_SLEEPING);
     c.inBullet_ = true;
@@ -417,6 +418,7 @@ void PhysicsWorld::AddToBullet(Collider& c) {
 
 void PhysicsWorld::RemoveFromBullet(Collider& c) {
     world_->removeCollisionObject(c.object_.get());
+    if (c.group_ != kGroupTrigger) ++solidVersion_;
     c.inBullet_ = false;
 }
 
@@ -449,6 +451,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
             if (c.inBullet_) RemoveFromBullet(c);
         }
         c.shapeValid_ = c.BuildShape(scale);
+        ++solidVersion_;
         c.syncedScale_ = scale;
         if (rb) rb->shapeDirty_ = true;
         moved = true;
@@ -473,15 +476,18 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     if (c.inBullet_ && c.gameObject().layer != c.layer_) {
         c.layer_ = c.gameObject().layer;
         c.object_->getBroadphaseHandle()->m_collisionFilterMask = static_cast<int>(LayerMask::Bit(c.layer_));
+        ++solidVersion_;
     }
     if (moved || !c.inBullet_) {
         const Vector3 offset = rotation * Vector3::Scale(c.LocalCenter(), scale);
         c.object_->setWorldTransform(ToBt(position + offset, c.KeepsUpright() ? Quaternion::identity() : rotation));
     }
-    if (!c.inBullet_)
+    if (!c.inBullet_) {
         AddToBullet(c);
-    else if (moved)
+    } else if (moved) {
         world_->updateSingleAabb(c.object_.get());
+        if (c.group_ != kGroupTrigger) ++solidVersion_;
+    }
 }
 
 void PhysicsWorld::AddToBullet(Rigidbody& rb) {
@@ -599,6 +605,7 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
 
 void PhysicsWorld::StepBodies(float deltaTime) {
     if (dynamicBodies_ <= 0) return;
+    ++solidVersion_;  // bodies move, and their contacts push kinematic solids' proxies
     const float limit = maxSubstep > 1e-4f ? maxSubstep : 1.0f / 60.0f;
     const int steps = std::clamp(static_cast<int>(std::ceil(deltaTime / limit - 1e-4f)), 1, 16);
     const float h = deltaTime / static_cast<float>(steps);
@@ -941,6 +948,7 @@ bool PhysicsWorld::SweepSolid(const btConvexShape& shape, Vector3 from, Vector3 
             return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
         }
     };
+    ++moverSweeps_;
     const btVector3 f = ToBt(from), t = ToBt(to);
     Callback cb(f, t, &mover.transform());
     world_->convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), f), btTransform(btQuaternion::getIdentity(), t),

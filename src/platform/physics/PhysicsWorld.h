@@ -58,6 +58,12 @@ public:
     // How many times a collider was brought in line with its transform and fields (those
     // that had not changed are skipped and not counted).
     uint64_t colliderSyncs() const { return colliderSyncs_; }
+    // Changes whenever a solid the character mover sweeps against may have changed: a
+    // collider joined, left, moved or changed shape, or dynamic bodies stepped. Trigger
+    // volumes moving leave it alone.
+    uint64_t solidVersion() const { return solidVersion_; }
+    // How many shape sweeps character movers have made.
+    uint64_t moverSweeps() const { return moverSweeps_; }
     int rigidbodyCount() const { return static_cast<int>(bodies_.size()); }
     // The Bullet world underneath, for measurements against raw Bullet.
     btCollisionWorld& bulletWorld();
@@ -133,6 +139,8 @@ private:
     std::unique_ptr<btCollisionShape> emptyShape_;
     uint32_t nextSerial_ = 1;
     uint64_t colliderSyncs_ = 0;
+    uint64_t solidVersion_ = 0;
+    uint64_t moverSweeps_ = 0;
     int dynamicBodies_ = 0;
     bool sendingEvents_ = false;
 };
