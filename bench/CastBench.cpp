@@ -1,7 +1,7 @@
 // The test room's whole frame with the player and N stand-in characters, each with what a
 // suspect will carry: a mover kept on the floor, an agent walking between two points, an
 // animator whose parameters follow the walk, and a vision check every 0.15 s (an overlap
-// query and three rays). The per-character cost before the real characters exist; it must
+// query for its targets and three rays toward the player). The per-character cost before the real characters exist; it must
 // grow linearly with N and never touch the heap.
 #include <benchmark/benchmark.h>
 
@@ -17,6 +17,7 @@
 #include "platform/nav/Navigation.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
 #include "support/TestRoomMission.h"
 
@@ -69,8 +70,9 @@ public:
 private:
     void Sense() {
         const Vector3 eye = transform().position() + Vector3(0.0f, 1.6f, 0.0f);
-        Collider* near[32];
-        sightings += Physics::OverlapSphere(eye, 8.0f, near) > 0 ? 1 : 0;
+        // As a suspect's sensor: only its targets' layer, into a buffer of five.
+        Collider* near[5];
+        sightings += Physics::OverlapSphere(eye, 8.0f, near, LayerMask::Bit(watched->gameObject().layer)) > 0 ? 1 : 0;
         const Vector3 toTarget = watched->position() + Vector3(0.0f, 1.5f, 0.0f) - eye;
         const Vector3 side = Vector3::Cross(Vector3::up(), toTarget).normalized() * 0.3f;
         const Vector3 aims[3] = {toTarget, toTarget + side, toTarget - side};
@@ -95,11 +97,14 @@ void MarkNavigation() {
     }
 }
 
+// Each stand-in paces its own cell of a grid over the room (eight across, four deep), so
+// the room fills evenly as N grows and the cost per character is measured, not a crowd
+// jammed into one corner.
 StandIn* AddStandIn(int i, const std::shared_ptr<AnimatorController>& controller, const Transform& watched) {
-    const float x = -5.0f + 10.0f * static_cast<float>(i % 8) / 7.0f;
-    const float row = 0.4f * static_cast<float>(i / 8);
+    const Vector3 cell{-4.2f + 1.2f * static_cast<float>(i % 8), 0.0f, -3.0f + 2.0f * static_cast<float>(i / 8 % 4)};
+    const Vector3 pace{0.0f, 0.0f, 0.7f};
     GameObject* o = GameObject::Create("StandIn");
-    o->transform().SetPosition({x, 0.0f, -4.6f + row});
+    o->transform().SetPosition(cell - pace);
     auto* mover = o->AddComponent<CharacterController>();
     mover->height = 1.8f;
     mover->radius = 0.35f;
@@ -107,12 +112,12 @@ StandIn* AddStandIn(int i, const std::shared_ptr<AnimatorController>& controller
     auto* standIn = o->AddComponent<StandIn>();
     standIn->mover = mover;
     standIn->agent = o->AddComponent<NavMeshAgent>();
-    standIn->agent->speed = 1.5f;
+    standIn->agent->speed = 1.0f;
     standIn->animator = o->AddComponent<Animator>();
     standIn->animator->SetController(controller);
     standIn->watched = &watched;
-    standIn->ends[0] = {x, 0.0f, 4.6f - row};
-    standIn->ends[1] = {x, 0.0f, -4.6f + row};
+    standIn->ends[0] = cell + pace;
+    standIn->ends[1] = cell - pace;
     standIn->senseIn = kSensePeriod * static_cast<float>(i) / 32.0f;  // spread over frames
     return standIn;
 }
