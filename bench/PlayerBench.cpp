@@ -3,14 +3,96 @@
 // it starts, the sway and both bobs. Once running it must not touch the heap.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "content/PlayerPrefab.h"
+#include "content/SceneTable.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/input/InputService.h"
+#include "platform/input/InputSource.h"
+#include "player/Player.h"
 #include "support/TestRoomMission.h"
 
 using namespace platform;
 
 namespace {
 
-void BM_PlayerFrame(benchmark::State& state) {
-    bench::TestRoomMission mission;
+constexpr float kDt = 1.0f / 60.0f;
+
+using bench::Allocations;
+using bench::Hands;
+using bench::SilentMixer;
+
+// The desktop player: W held with Shift now and then, the mouse sweeping, and the crouch, peek,
+// aim and jump keys tapped, all read through the game's action bindings. The shout (V) is left
+// out: its volume growing to full size allocates in the physics step, which is not the input's
+// cost.
+class Keys final : public InputSource {
+public:
+    void Poll(InputService& input) override {
+        ++frame_;
+        const float s = static_cast<float>(frame_);
+        if (frame_ == 1) input.SetKey(KeyCode::W, true);
+        input.SetKey(KeyCode::LeftShift, frame_ % 240 < 60);
+        input.AddMouseMotion({40.0f * std::sin(s * 0.02f), 0.0f});
+        Tap(input, KeyCode::C, 400, 100);
+        Tap(input, KeyCode::Q, 300, 150);
+        Tap(input, KeyCode::Space, 700, 350);
+        input.SetMouseButton(1, frame_ % 500 == 250);
+    }
+
+private:
+    void Tap(InputService& input, KeyCode key, uint64_t period, uint64_t at) const {
+        if (frame_ % period == at) input.SetKey(key, true);
+        if (frame_ % period == at + 1) input.SetKey(key, false);
+    }
+    uint64_t frame_ = 0;
+};
+
+struct Mission {
+    Engine engine;
+    Player* player = nullptr;
+    uint64_t frame = 0;
+    bool desktop = false;
+    std::string error;
+
+    explicit Mission(ControlScheme scheme = ControlScheme::Touch) : desktop(scheme == ControlScheme::Desktop) {
+        Random::InitState(3);
+        content::SceneTable::RegisterAll(engine.scenes());
+        InputService& input = InputService::Of(engine);
+        input.SetControlScheme(scheme);
+        if (desktop) input.AddSource(std::make_unique<Keys>());
+        else input.AddSource(std::make_unique<Hands>());
+        AudioSystem::Of(engine).SetMixer(std::make_unique<SilentMixer>());
+        if (!engine.LoadSceneNow(0, error)) return;
+        if (GameObject* body = GameObject::FindWithTag("Player")) player = body->GetComponent<Player>();
+    }
+
+    // One frame, with the player's buttons pressed now and then as a player would.
+    void Frame() {
+        ++frame;
+        if (desktop) {
+            engine.Step(kDt);
+            return;
+        }
+        if (frame % 240 == 0) player->RunningTrue();
+        if (frame % 400 == 100) player->CrouchMobile();
+        if (frame % 300 == 150) player->PeekLeftMobile();
+        if (frame % 500 == 250) player->AimMobile();
+        if (frame % 700 == 350) player->JumpMobile();
+        engine.Step(kDt);
+    }
+};
+
+void RunPlayerFrames(benchmark::State& state, ControlScheme scheme) {
+    Mission mission(scheme);
     if (!mission.player) {
         state.SkipWithError(mission.error.empty() ? "no player in scene 0" : mission.error.c_str());
         return;
@@ -23,9 +105,9 @@ void BM_PlayerFrame(benchmark::State& state) {
     uint64_t allocs = 0;
     uint64_t frames = 0;
     for (auto _ : state) {
-        const uint64_t before = bench::Allocations();
+        const uint64_t before = Allocations();
         mission.Frame();
-        allocs += bench::Allocations() - before;
+        allocs += Allocations() - before;
         ++frames;
     }
     const Vector3 end = mission.player->transform().position();
@@ -33,7 +115,29 @@ void BM_PlayerFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         benchmark::Counter(frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0);
 }
+void BM_PlayerFrame(benchmark::State& state) { RunPlayerFrames(state, ControlScheme::Touch); }
 BENCHMARK(BM_PlayerFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_PlayerDesktopFrame(benchmark::State& state) { RunPlayerFrames(state, ControlScheme::Desktop); }
+BENCHMARK(BM_PlayerDesktopFrame)->Unit(benchmark::kMicrosecond);
+
+// Reading and checking the player prefab with its weapon and controllers, then writing its
+// values into a player: the load-time cost of the editor values (never paid in a frame).
+void BM_LoadPlayerPrefab(benchmark::State& state) {
+    Engine engine;
+    for (auto _ : state) {
+        content::PlayerPrefab prefab;
+        const AssetError error = content::PlayerPrefab::Load("prefabs/player.json", prefab);
+        if (error.failed()) {
+            state.SkipWithError(error.message.c_str());
+            return;
+        }
+        Player player;
+        prefab.ApplyTo(player);
+        benchmark::DoNotOptimize(player.walkSpeed);
+    }
+}
+BENCHMARK(BM_LoadPlayerPrefab)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

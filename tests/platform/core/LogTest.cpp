@@ -1,12 +1,35 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AllocationCounter.h"
 #include "platform/core/Log.h"
 
-using platform::Log;
+using namespace platform;
+
+namespace {
+
+TEST(Log, DebugLinesSilentUntilSwitchedOnGloballyOrByTheComponent) {
+    std::vector<std::pair<Log::Level, std::string>> lines;
+    Log::SetSink([&lines](Log::Level level, std::string_view text) { lines.emplace_back(level, std::string(text)); });
+    Log::SetDebugEnabled(false);
+
+    Log::Debug("a");
+    Log::Dev(false, "b");
+    Log::Dev(true, "c");  // the component's own switch
+    Log::SetDebugEnabled(true);
+    Log::Debug("d");
+    Log::Dev(false, "e");  // the global switch covers every component
+    Log::SetDebugEnabled(false);
+    Log::Warning("f");  // warnings always go out
+
+    Log::SetSink({});
+    const std::vector<std::pair<Log::Level, std::string>> expected = {
+        {Log::Level::Debug, "c"}, {Log::Level::Debug, "d"}, {Log::Level::Debug, "e"}, {Log::Level::Warning, "f"}};
+    EXPECT_EQ(lines, expected);
+}
 
 TEST(Log, ADebugLineFromPartsIsBuiltOnlyWhenSomeoneReadsIt) {
     const std::string name(40, 'n');  // past any small-string buffer
@@ -28,3 +51,5 @@ TEST(Log, ADebugLineFromPartsIsBuiltOnlyWhenSomeoneReadsIt) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "agent 'nnn' tried 3 times");
 }
+
+}  // namespace
