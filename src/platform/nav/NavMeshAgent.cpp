@@ -26,7 +26,7 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     if ((hasPath_ || pathPending_) && (target - destination_).sqrMagnitude() <= kSameDestination * kSameDestination)
         return true;
     destination_ = target;
-    pathPending_ = true;
+    navigation_->AskForPath(*this);
     return true;
 }
 

@@ -100,6 +100,7 @@ void Navigation::Unregister(NavMeshLink& link) { RemoveOne(linkComponents_, &lin
 void Navigation::Register(NavMeshAgent& agent) {
     if (std::find(agents_.begin(), agents_.end(), &agent) != agents_.end()) return;
     agents_.push_back(&agent);
+    waiting_.reserve(agents_.capacity());
     agent.navigation_ = this;
     agent.path_.reserve(static_cast<size_t>(maxPath_));
     agent.links_.reserve(32);
@@ -215,7 +216,7 @@ bool Navigation::Bake() {
         NavMeshAgent& agent = *agents_[i];
         agent.path_.reserve(static_cast<size_t>(maxPath_));
         Place(agent);
-        if (replan[i]) agent.pathPending_ = true;
+        if (replan[i]) AskForPath(agent);
     }
     return true;
 }
@@ -509,8 +510,27 @@ void Navigation::UpdateParameters(NavMeshAgent& agent) {
     }
 }
 
+void Navigation::AskForPath(NavMeshAgent& agent) {
+    agent.pathPending_ = true;
+    agent.pathAsked_ = ++pathRequests_;
+}
+
+void Navigation::BudgetPaths() {
+    waiting_.clear();
+    for (NavMeshAgent* agent : agents_) {
+        agent->planNow_ = agent->pathPending_;
+        if (agent->pathPending_) waiting_.push_back(agent);
+    }
+    const size_t budget = static_cast<size_t>(std::max(settings.pathsPerStep, 1));
+    if (waiting_.size() <= budget) return;
+    std::nth_element(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(budget), waiting_.end(),
+                     [](const NavMeshAgent* a, const NavMeshAgent* b) { return a->pathAsked_ < b->pathAsked_; });
+    for (size_t i = budget; i < waiting_.size(); ++i) waiting_[i]->planNow_ = false;
+}
+
 void Navigation::OnNavigation(float deltaTime) {
     if (!crowd_) return;
+    BudgetPaths();
     for (NavMeshAgent* agent : agents_) {
         if (agent->crowdIndex_ < 0) Place(*agent);
         if (agent->crowdIndex_ < 0) continue;
@@ -522,7 +542,7 @@ void Navigation::OnNavigation(float deltaTime) {
             ToFloats(at, p);
             if (!MoveOntoMesh(*agent, p, 2.0f)) continue;
         }
-        PlanPath(*agent);
+        if (agent->planNow_) PlanPath(*agent);
         UpdateParameters(*agent);
     }
     crowd_->update(deltaTime, nullptr);
