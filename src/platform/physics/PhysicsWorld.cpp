@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
@@ -266,6 +267,12 @@ PhysicsWorld::~PhysicsWorld() {
         c->world_ = nullptr;
         c->index_ = -1;
     }
+    for (CharacterJoint* j : joints_) {
+        if (j->inBullet_) world_->removeConstraint(j->constraint_.get());
+        j->inBullet_ = false;
+        j->world_ = nullptr;
+        j->index_ = -1;
+    }
     for (Rigidbody* rb : bodies_) {
         if (rb->inBullet_) world_->removeRigidBody(rb->body_.get());
         rb->inBullet_ = false;
@@ -481,9 +488,86 @@ void PhysicsWorld::AddToBullet(Rigidbody& rb) {
 }
 
 void PhysicsWorld::RemoveFromBullet(Rigidbody& rb) {
+    ReleaseJoints(rb);
     world_->removeRigidBody(rb.body_.get());
     rb.inBullet_ = false;
     --dynamicBodies_;
+}
+
+// ---- joints ----
+
+void PhysicsWorld::Register(CharacterJoint& j) {
+    if (j.world_ == this) return;
+    j.world_ = this;
+    j.index_ = static_cast<int>(joints_.size());
+    joints_.push_back(&j);
+}
+
+void PhysicsWorld::Unregister(CharacterJoint& j) {
+    if (j.world_ != this) return;
+    if (j.inBullet_) RemoveFromBullet(j);
+    const int i = j.index_;
+    joints_[static_cast<size_t>(i)] = joints_.back();
+    joints_[static_cast<size_t>(i)]->index_ = i;
+    joints_.pop_back();
+    j.world_ = nullptr;
+    j.index_ = -1;
+}
+
+void PhysicsWorld::RemoveFromBullet(CharacterJoint& j) {
+    world_->removeConstraint(j.constraint_.get());
+    j.constraint_.reset();
+    j.bodyA_ = j.bodyB_ = nullptr;
+    j.inBullet_ = false;
+}
+
+// A constraint holds its bodies by pointer: it leaves the world before either of them does.
+void PhysicsWorld::ReleaseJoints(const Rigidbody& rb) {
+    for (CharacterJoint* j : joints_)
+        if (j->inBullet_ && (j->bodyA_ == &rb || j->bodyB_ == &rb)) RemoveFromBullet(*j);
+}
+
+void PhysicsWorld::AddToBullet(CharacterJoint& j, Rigidbody& a, Rigidbody* b) {
+    if (!j.hasRestPose_) {
+        const Transform& t = j.transform();
+        const Vector3 pivot = t.TransformPoint(j.anchor);
+        const Vector3 axis = j.axis.sqrMagnitude() > 1e-10f ? j.axis : Vector3::right();
+        const Quaternion frame = t.rotation() * Quaternion::FromToRotation(Vector3::right(), axis);
+        const btTransform world = ToBt(pivot, frame);
+        const btTransform inA = a.body_->getWorldTransform().inverse() * world;
+        const btTransform inB = b ? b->body_->getWorldTransform().inverse() * world : world;
+        j.framePositionA_ = FromBt(inA.getOrigin());
+        j.frameRotationA_ = FromBt(inA.getRotation());
+        j.framePositionB_ = FromBt(inB.getOrigin());
+        j.frameRotationB_ = FromBt(inB.getRotation());
+        j.hasRestPose_ = true;
+    }
+    const btTransform frameA = ToBt(j.framePositionA_, j.frameRotationA_);
+    const btTransform frameB = ToBt(j.framePositionB_, j.frameRotationB_);
+    // Without a connected body the joint holds on to Bullet's fixed body, whose frame is the world's.
+    btRigidBody& other = b ? *b->body_ : btTypedConstraint::getFixedBody();
+    j.constraint_ = std::make_unique<btConeTwistConstraint>(*a.body_, other, frameA, frameB);
+    const auto radians = [](float degrees) {
+        return std::isfinite(degrees) ? std::clamp(degrees, 0.0f, 180.0f) * 0.017453292519943295f : 0.0f;
+    };
+    j.constraint_->setLimit(radians(j.swingLimit), radians(j.swingLimit), radians(j.twistLimit));
+    world_->addConstraint(j.constraint_.get(), true);
+    j.bodyA_ = &a;
+    j.bodyB_ = b;
+    j.inBullet_ = true;
+    a.body_->activate(true);
+    if (b) b->body_->activate(true);
+}
+
+void PhysicsWorld::SyncJoints() {
+    for (CharacterJoint* j : joints_) {
+        Rigidbody* a = j->gameObject().GetComponent<Rigidbody>();
+        Rigidbody* b = j->connectedBody.get();
+        // A joint whose connected body was destroyed stays loose rather than pinning to the world.
+        const bool ready = a && a->inBullet_ && a != b && (b ? b->inBullet_ : !j->connectedBody.expired());
+        if (j->inBullet_ && (!ready || j->bodyA_ != a || j->bodyB_ != b)) RemoveFromBullet(*j);
+        if (ready && !j->inBullet_) AddToBullet(*j, *a, b);
+    }
 }
 
 void PhysicsWorld::RebuildBodyShape(Rigidbody& rb) {
@@ -645,6 +729,7 @@ void PhysicsWorld::OnPhysics(float deltaTime) {
     fresh_.clear();
     for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
     for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
+    if (!joints_.empty()) SyncJoints();
     StepBodies(deltaTime);
     PullBodies();
     DetectTriggers();

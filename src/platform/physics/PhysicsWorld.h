@@ -25,6 +25,7 @@ class Collider;
 class Engine;
 class Rigidbody;
 class CharacterController;
+class CharacterJoint;
 
 // The engine's physics world, one per engine, on Bullet. Each physics step it pushes
 // static and kinematic colliders whose transform or fields changed to Bullet, steps the dynamic bodies, pulls their poses back
@@ -74,6 +75,9 @@ public:
     void Unregister(Collider& collider);
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
+    void Register(CharacterJoint& joint);
+    void Unregister(CharacterJoint& joint);
+    int jointCount() const { return static_cast<int>(joints_.size()); }
 
 private:
     friend class CharacterController;
@@ -103,6 +107,11 @@ private:
     void AddToBullet(Rigidbody& rb);
     void RemoveFromBullet(Rigidbody& rb);
     void RebuildBodyShape(Rigidbody& rb);
+    // Joints take hold once both their bodies simulate, and let go before a body leaves.
+    void SyncJoints();
+    void AddToBullet(CharacterJoint& joint, Rigidbody& a, Rigidbody* b);
+    void RemoveFromBullet(CharacterJoint& joint);
+    void ReleaseJoints(const Rigidbody& rb);
     void ResolveAttachment(Collider& c);
     void DetectTriggers();
     void SendTriggerEvents();
@@ -132,6 +141,7 @@ private:
 
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
+    std::vector<CharacterJoint*> joints_;
     std::vector<TriggerPair> pairs_;       // overlapping after the last step
     std::vector<TriggerPair> newPairs_;    // scratch for this step
     std::vector<TriggerPair> entered_;     // pairs that began this step
