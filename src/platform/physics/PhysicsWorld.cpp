@@ -305,6 +305,7 @@ void PhysicsWorld::Register(Collider& c) {
     c.serial_ = nextSerial_++;
     c.builtTrigger_ = c.isTrigger;
     c.syncedScale_ = Vector3(0.0f, 0.0f, 0.0f);  // forces a shape build
+    c.synced_ = false;
     c.syncedParent_ = c.transform().parent();
     ResolveAttachment(c);
     SyncCollider(c);
@@ -400,6 +401,7 @@ void PhysicsWorld::AddToBullet(Collider& c) {
     c.layer_ = c.gameObject().layer;
     // The proxy's mask holds the layer bit, so queries can skip by layer without leaving the tree.
     world_->addCollisionObject(o, c.group_, static_cast<int>(LayerMask::Bit(c.layer_)));
+    if (c.group_ != kGroupTrigger) ++solidVersion_;
     // Asleep to Bullet: it only moves when we move it.
     o->forceActivationState(ISLAND_SLEEPING);
     c.inBullet_ = true;
@@ -407,10 +409,23 @@ void PhysicsWorld::AddToBullet(Collider& c) {
 
 void PhysicsWorld::RemoveFromBullet(Collider& c) {
     world_->removeCollisionObject(c.object_.get());
+    if (c.group_ != kGroupTrigger) ++solidVersion_;
     c.inBullet_ = false;
 }
 
+bool PhysicsWorld::Unchanged(const Collider& c) const {
+    const Transform& t = c.transform();
+    if (!c.synced_ || t.poseVersion() != c.syncedVersion_ || t.parent() != c.syncedParent_) return false;
+    if (c.isTrigger != c.builtTrigger_ || c.ShapeOutdated()) return false;
+    if (!c.inBullet_) return true;  // out for a reason that has not changed
+    const int group = c.isTrigger ? kGroupTrigger : (c.attached_ && c.attached_->dynamic() ? kGroupProxy : kGroupSolid);
+    return group == c.group_ && c.gameObject().layer == c.layer_;
+}
+
 void PhysicsWorld::SyncCollider(Collider& c) {
+    // Nothing the world copied from this collider has changed: its Bullet object stands.
+    if (Unchanged(c)) return;
+    ++colliderSyncs_;
     const Transform& t = c.transform();
     const Vector3 position = t.position();
     const Quaternion rotation = t.rotation();
@@ -427,6 +442,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
             if (c.inBullet_) RemoveFromBullet(c);
         }
         c.shapeValid_ = c.BuildShape(scale);
+        ++solidVersion_;
         c.syncedScale_ = scale;
         if (rb) rb->shapeDirty_ = true;
         moved = true;
@@ -444,19 +460,25 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     }
     c.syncedPosition_ = position;
     c.syncedRotation_ = rotation;
+    // Read after the pose: reading it is what lets a later change raise the version again.
+    c.syncedVersion_ = t.poseVersion();
+    c.synced_ = true;
     if (!wanted) return;
     if (c.inBullet_ && c.gameObject().layer != c.layer_) {
         c.layer_ = c.gameObject().layer;
         c.object_->getBroadphaseHandle()->m_collisionFilterMask = static_cast<int>(LayerMask::Bit(c.layer_));
+        ++solidVersion_;
     }
     if (moved || !c.inBullet_) {
         const Vector3 offset = rotation * Vector3::Scale(c.LocalCenter(), scale);
         c.object_->setWorldTransform(ToBt(position + offset, c.KeepsUpright() ? Quaternion::identity() : rotation));
     }
-    if (!c.inBullet_)
+    if (!c.inBullet_) {
         AddToBullet(c);
-    else if (moved)
+    } else if (moved) {
         world_->updateSingleAabb(c.object_.get());
+        if (c.group_ != kGroupTrigger) ++solidVersion_;
+    }
 }
 
 void PhysicsWorld::AddToBullet(Rigidbody& rb) {
@@ -651,6 +673,7 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
 
 void PhysicsWorld::StepBodies(float deltaTime) {
     if (dynamicBodies_ <= 0) return;
+    ++solidVersion_;  // bodies move, and their contacts push kinematic solids' proxies
     const float limit = maxSubstep > 1e-4f ? maxSubstep : 1.0f / 60.0f;
     const int steps = std::clamp(static_cast<int>(std::ceil(deltaTime / limit - 1e-4f)), 1, 16);
     const float h = deltaTime / static_cast<float>(steps);
@@ -994,6 +1017,7 @@ bool PhysicsWorld::SweepSolid(const btConvexShape& shape, Vector3 from, Vector3 
             return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
         }
     };
+    ++moverSweeps_;
     const btVector3 f = ToBt(from), t = ToBt(to);
     Callback cb(f, t, &mover.transform());
     world_->convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), f), btTransform(btQuaternion::getIdentity(), t),
