@@ -64,6 +64,7 @@ void ObjectPooling::CreatePools() {
     poolDictionary.clear();
     parents.clear();
     activeObjects.clear();
+    clones_.clear();
 
     size_t built = 0;
     for (const Pool& pool : pools) {
@@ -84,6 +85,7 @@ void ObjectPooling::CreatePools() {
         container->transform().SetParent(&transform(), true);
         parents.emplace(pool.tag, &container->transform());
         activeObjects[pool.tag].reserve(amount);
+        clones_.reserve(clones_.size() + amount);
 
         CloneQueue queue;
         queue.Reserve(amount);
@@ -93,12 +95,20 @@ void ObjectPooling::CreatePools() {
             IPooledObject* pooled = nullptr;
             platform::Component* owner = FindPooled(*clone, pooled);
             queue.Enqueue(clone, owner, pooled);
+            Track(*clone);
             clone->transform().SetParent(&container->transform(), true);
         }
         poolDictionary.emplace(pool.tag, std::move(queue));
         built += amount;
     }
     onResetPools.reserve(onResetPools.size() + built);
+}
+
+void ObjectPooling::Track(const platform::GameObject& clone) { clones_.try_emplace(clone.GetInstanceID()); }
+
+ObjectPooling::CloneSlots* ObjectPooling::SlotsOf(const platform::GameObject& object) {
+    const auto it = clones_.find(object.GetInstanceID());
+    return it == clones_.end() ? nullptr : &it->second;
 }
 
 const ObjectPooling::Pool* ObjectPooling::FindPool(std::string_view tag) const {
@@ -150,31 +160,50 @@ platform::GameObject* ObjectPooling::GetFromPool(std::string_view tag, platform:
 }
 
 void ObjectPooling::HandOut(platform::GameObject& clone, platform::Component* owner, IPooledObject* pooled,
-                            platform::Vector3 position, platform::Quaternion rotation,
-                            std::vector<platform::Ref<platform::GameObject>>& active) {
+                            platform::Vector3 position, platform::Quaternion rotation, ActiveList& active) {
     clone.SetActive(true);
     clone.transform().SetPosition(position);
     clone.transform().SetRotation(rotation);
+    SlotList<ResetCallback>::Slot callback = SlotList<ResetCallback>::kNone;
     if (owner) {
         pooled->OnRequestedFromPool();
-        onResetPools.push_back({owner, pooled, &IPooledObject::DiscardToPool});
+        callback = onResetPools.push_back({owner, pooled, &IPooledObject::DiscardToPool});
     }
-    active.push_back(&clone);
+    const ActiveList::Slot listed = active.push_back(&clone);
+    CloneSlots* slots = SlotsOf(clone);
+    if (!slots) return;
+    if (++slots->out == 1 && slots->tracked) {
+        slots->activeList = &active;
+        slots->activeSlot = listed;
+        slots->callbackSlot = callback;
+    } else {
+        slots->tracked = false;
+    }
 }
 
-int ObjectPooling::FindCallbackOf(const platform::GameObject& object) const {
+SlotList<ObjectPooling::ResetCallback>::Slot ObjectPooling::FindCallbackOf(const platform::GameObject& object) const {
     // Like removing a handler from a multicast list: the latest matching entry is the one.
-    for (size_t i = onResetPools.size(); i-- > 0;) {
-        const ResetCallback& entry = onResetPools[i];
+    for (auto at = onResetPools.tail(); at != SlotList<ResetCallback>::kNone; at = onResetPools.previous(at)) {
+        const ResetCallback& entry = onResetPools.at(at);
         if (entry.owner && &entry.owner->gameObject() == &object && entry.method == &IPooledObject::DiscardToPool)
-            return static_cast<int>(i);
+            return at;
     }
-    return -1;
+    return SlotList<ResetCallback>::kNone;
+}
+
+SlotList<ObjectPooling::ResetCallback>::Slot ObjectPooling::CallbackIn(const CloneSlots& slots,
+                                                                       const platform::GameObject& object) const {
+    const auto at = slots.callbackSlot;
+    if (!onResetPools.holds(at)) return SlotList<ResetCallback>::kNone;
+    const ResetCallback& entry = onResetPools.at(at);
+    // A pooled behaviour destroyed while out leaves its entry, as a search would not match it.
+    return entry.owner && &entry.owner->gameObject() == &object ? at : SlotList<ResetCallback>::kNone;
 }
 
 platform::GameObject* ObjectPooling::IncrementPool(const Pool& pool) {
     if (!pool.templateObject) return nullptr;
     platform::GameObject* clone = platform::Instantiate(*pool.templateObject);
+    Track(*clone);
     const auto parentIt = parents.find(pool.tag);
     if (parentIt != parents.end() && parentIt->second)
         clone->transform().SetParent(parentIt->second.get(), true);
@@ -183,7 +212,7 @@ platform::GameObject* ObjectPooling::IncrementPool(const Pool& pool) {
     const auto queueIt = poolDictionary.find(pool.tag);
     const auto activeIt = activeObjects.find(pool.tag);
     if (queueIt != poolDictionary.end() && activeIt != activeObjects.end()) {
-        std::vector<platform::Ref<platform::GameObject>>& active = activeIt->second;
+        ActiveList& active = activeIt->second;
         MakeRoomForOneMore(active);
         CloneQueue& queue = queueIt->second;
         const size_t clones = queue.Count() + active.size() + 1;
@@ -202,24 +231,56 @@ void ObjectPooling::ReturnToPool(std::string_view tag, platform::GameObject* obj
     if (!objectToReturn) return;  // a clone already destroyed has nothing to return
 
     const auto activeIt = activeObjects.find(tag);
-    if (activeIt != activeObjects.end()) {
-        std::vector<platform::Ref<platform::GameObject>>& active = activeIt->second;
-        const auto listed = std::find(active.begin(), active.end(), objectToReturn);
-        if (listed != active.end()) active.erase(listed);
+    ActiveList* active = activeIt == activeObjects.end() ? nullptr : &activeIt->second;
+    CloneSlots* slots = SlotsOf(*objectToReturn);
+    if (!slots || !slots->tracked || slots->out != 1 || slots->activeList != active) {
+        ReturnSearching(queueIt->second, active, *objectToReturn, slots);
+        return;
     }
+    active->erase(slots->activeSlot);
+    slots->activeList = nullptr;
+    slots->activeSlot = ActiveList::kNone;
+    slots->out = 0;
     // The clone's callback names its pooled behaviour: keep that with it for its next hand-out.
-    const int known = FindCallbackOf(*objectToReturn);
-    if (known >= 0) {
-        const ResetCallback& entry = onResetPools[static_cast<size_t>(known)];
+    const auto known = CallbackIn(*slots, *objectToReturn);
+    if (known != SlotList<ResetCallback>::kNone) {
+        const ResetCallback& entry = onResetPools.at(known);
         queueIt->second.Enqueue(objectToReturn, entry.owner.get(), entry.target);
     } else {
         queueIt->second.Enqueue(objectToReturn);
     }
     objectToReturn->SetActive(false);
+    // Read again: OnDisable may have run code that handed the clone out or took it back.
+    const auto entry = CallbackIn(*slots, *objectToReturn);
+    if (entry != SlotList<ResetCallback>::kNone) onResetPools.erase(entry);
+    slots->callbackSlot = SlotList<ResetCallback>::kNone;
+}
 
+void ObjectPooling::ReturnSearching(CloneQueue& queue, ActiveList* active, platform::GameObject& object,
+                                    CloneSlots* slots) {
+    if (slots) {
+        // Its entries may now be anywhere; from here on it is searched for.
+        if (slots->out > 0) --slots->out;
+        slots->tracked = false;
+    }
+    if (active) {
+        for (auto it = active->begin(); it != active->end(); ++it) {
+            if (*it != &object) continue;
+            active->erase(it.slot());
+            break;
+        }
+    }
+    const auto known = FindCallbackOf(object);
+    if (known != SlotList<ResetCallback>::kNone) {
+        const ResetCallback& entry = onResetPools.at(known);
+        queue.Enqueue(&object, entry.owner.get(), entry.target);
+    } else {
+        queue.Enqueue(&object);
+    }
+    object.SetActive(false);
     if (!onResetPools.empty()) {
-        const int entry = FindCallbackOf(*objectToReturn);  // found again: OnDisable may have run code
-        if (entry >= 0) onResetPools.erase(onResetPools.begin() + entry);
+        const auto entry = FindCallbackOf(object);  // found again: OnDisable may have run code
+        if (entry != SlotList<ResetCallback>::kNone) onResetPools.erase(entry);
     }
 }
 
@@ -231,7 +292,7 @@ void ObjectPooling::ResetPool(std::string_view tag) {
     const auto activeIt = activeObjects.find(tag);
     if (activeIt == activeObjects.end()) return;
     // Each discard edits the live list; walk a copy.
-    const std::vector<platform::Ref<platform::GameObject>> handedOut = activeIt->second;
+    const std::vector<platform::Ref<platform::GameObject>> handedOut(activeIt->second.begin(), activeIt->second.end());
     for (const platform::Ref<platform::GameObject>& object : handedOut) {
         if (!object) continue;
         if (IPooledObject* pooled = object->GetComponent<IPooledObject>()) pooled->DiscardToPool();
@@ -241,7 +302,7 @@ void ObjectPooling::ResetPool(std::string_view tag) {
 void ObjectPooling::ResetAllPools() {
     if (onResetPools.empty()) return;
     // Every call removes its own entry; invoke the list as it stood.
-    const std::vector<ResetCallback> callbacks = onResetPools;
+    const std::vector<ResetCallback> callbacks(onResetPools.begin(), onResetPools.end());
     for (const ResetCallback& entry : callbacks)
         if (entry.owner) (entry.target->*entry.method)();
 }

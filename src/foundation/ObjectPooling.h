@@ -1,13 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/CloneQueue.h"
 #include "foundation/IPooledObject.h"
+#include "foundation/SlotList.h"
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"
@@ -38,6 +41,9 @@ public:
         void (IPooledObject::*method)() = nullptr;
     };
 
+    // Handed-out clones of one tag, in hand-out order.
+    using ActiveList = SlotList<platform::Ref<platform::GameObject>>;
+
     // The registered pooler; it reads null once that pooler's object is destroyed.
     static platform::Ref<ObjectPooling> _instance;
 
@@ -50,8 +56,8 @@ public:
     std::vector<Pool> pools;
     std::map<std::string, platform::Ref<platform::Transform>, std::less<>> parents;
     std::map<std::string, CloneQueue, std::less<>> poolDictionary;
-    std::map<std::string, std::vector<platform::Ref<platform::GameObject>>, std::less<>> activeObjects;
-    std::vector<ResetCallback> onResetPools;
+    std::map<std::string, ActiveList, std::less<>> activeObjects;
+    SlotList<ResetCallback> onResetPools;  // in hand-out order
 
     // The registered pooler; makes an "ObjectPooler" object with an empty pool list when none is.
     static ObjectPooling* Instance();
@@ -67,14 +73,34 @@ public:
     platform::GameObject* IncrementPool(const Pool& pool);
 
 private:
+    // What the pooler knows of a clone it made: where its entries in activeObjects and
+    // onResetPools are while it is out, so a return finds them without a search. A clone
+    // handed out twice at once (returned twice, then taken twice) or returned under another
+    // tag than it went out with is no longer tracked and is searched for, as any object the
+    // pooler did not make.
+    struct CloneSlots {
+        const ActiveList* activeList = nullptr;
+        ActiveList::Slot activeSlot = ActiveList::kNone;
+        SlotList<ResetCallback>::Slot callbackSlot = SlotList<ResetCallback>::kNone;
+        int out = 0;
+        bool tracked = true;
+    };
+
     // A development message; the parts are joined only when someone will read them.
     void Say(std::string_view a, std::string_view b = {}, std::string_view c = {}) const;
     const Pool* FindPool(std::string_view tag) const;
     void HandOut(platform::GameObject& clone, platform::Component* owner, IPooledObject* pooled,
                  platform::Vector3 position, platform::Quaternion rotation,
-                 std::vector<platform::Ref<platform::GameObject>>& active);
-    // The index of the object's entry in onResetPools, or -1.
-    int FindCallbackOf(const platform::GameObject& object) const;
+                 ActiveList& active);
+    void Track(const platform::GameObject& clone);
+    CloneSlots* SlotsOf(const platform::GameObject& object);
+    // The slot of the object's latest live entry in onResetPools, or kNone.
+    SlotList<ResetCallback>::Slot FindCallbackOf(const platform::GameObject& object) const;
+    // The slot of the object's live entry in onResetPools that the record names, or kNone.
+    SlotList<ResetCallback>::Slot CallbackIn(const CloneSlots& slots, const platform::GameObject& object) const;
+    void ReturnSearching(CloneQueue& queue, ActiveList* active, platform::GameObject& object, CloneSlots* slots);
+
+    std::unordered_map<uint64_t, CloneSlots> clones_;  // by instance id, which is never reused
 };
 
 // The pool entry by its short name, for scene code that lists pools.

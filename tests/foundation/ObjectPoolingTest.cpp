@@ -205,6 +205,54 @@ TEST_F(ObjectPoolingTest, ReturnedClonesComeBackAfterEveryEarlierOne) {
     EXPECT_EQ(out[2], a);
 }
 
+// Return orders over many clones out: 0 oldest first, 1 newest first, 2 every third from the middle.
+class PoolReturnOrder : public ObjectPoolingTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PoolReturnOrder, QueueTakesReturnsInOrderAndTheRestStayInHandOutOrder) {
+    constexpr size_t kOut = 48;
+    ObjectPooling* pooler = MakePooler({{"BloodFlow", &blood, static_cast<int>(kOut), false}}, false);
+    std::vector<GameObject*> out;
+    for (size_t i = 0; i < kOut; ++i) out.push_back(Get(*pooler, "BloodFlow"));
+    std::vector<size_t> order;
+    for (size_t i = 0; i < kOut; ++i) order.push_back(GetParam() == 1 ? kOut - 1 - i : i);
+    if (GetParam() == 2)
+        for (size_t i = 0; i < kOut; ++i) order[i] = (kOut / 2 + i * 3 + i * 3 / kOut) % kOut;
+
+    std::vector<bool> back(kOut, false);
+    for (size_t n = 0; n < kOut; ++n) {
+        pooler->ReturnToPool("BloodFlow", out[order[n]]);
+        back[order[n]] = true;
+        if (n % 7 != 0) continue;
+        // What is still out keeps its hand-out order in both lists.
+        std::vector<GameObject*> expected;
+        for (size_t i = 0; i < kOut; ++i)
+            if (!back[i]) expected.push_back(out[i]);
+        const auto& active = pooler->activeObjects.at("BloodFlow");
+        ASSERT_EQ(active.size(), expected.size());
+        ASSERT_EQ(pooler->onResetPools.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(active[i], expected[i]);
+            EXPECT_EQ(&pooler->onResetPools[i].owner->gameObject(), expected[i]);
+        }
+    }
+    EXPECT_TRUE(pooler->onResetPools.empty());
+    for (size_t n = 0; n < kOut; ++n) EXPECT_EQ(Get(*pooler, "BloodFlow"), out[order[n]]) << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, PoolReturnOrder, ::testing::Values(0, 1, 2));
+
+TEST_F(ObjectPoolingTest, CloneReturnedUnderAnotherTagStaysListedUnderItsOwn) {
+    ObjectPooling* pooler = MakePooler({{"BloodFlow", &blood, 1}, {"WoodSmoke", &smoke, 1}}, false);
+    GameObject* clone = Get(*pooler, "BloodFlow");
+    pooler->ReturnToPool("WoodSmoke", clone);
+    EXPECT_EQ(Out(*pooler, "BloodFlow"), 1u);  // nothing checks where it came from
+    EXPECT_EQ(Queued(*pooler, "WoodSmoke"), 2u);
+    EXPECT_TRUE(pooler->onResetPools.empty());
+    pooler->ReturnToPool("BloodFlow", clone);
+    EXPECT_EQ(Out(*pooler, "BloodFlow"), 0u);
+    EXPECT_EQ(Queued(*pooler, "BloodFlow"), 1u);
+}
+
 TEST_F(ObjectPoolingTest, ResetPoolSendsBackOnlyThatTag) {
     ObjectPooling* pooler = MakePooler({{"BloodFlow", &blood, 3}, {"WoodSmoke", &smoke, 1}});
     GameObject* first = Get(*pooler, "BloodFlow");
