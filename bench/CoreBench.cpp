@@ -116,6 +116,16 @@ void BM_SteadyFrame(benchmark::State& state) {
     state.counters["pool_served"] = frames ? static_cast<double>(served) / static_cast<double>(frames) : 0.0;
 }
 BENCHMARK(BM_SteadyFrame)->Unit(benchmark::kMicrosecond);
+
+// A search by tag among range(0) untagged objects, the one tagged made last (the player's
+// lookup in a built mission).
+void BM_FindWithTag(benchmark::State& state) {
+    Engine engine;
+    for (int64_t i = 0; i < state.range(0); ++i) GameObject::Create("prop");
+    GameObject::Create("player")->tag = "Player";
+    for (auto _ : state) benchmark::DoNotOptimize(GameObject::FindWithTag("Player"));
+}
+BENCHMARK(BM_FindWithTag)->Arg(2000);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -11,9 +11,9 @@ Component::~Component() = default;
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 
-const std::string& Component::tag() const { return gameObject_->tag; }
+const std::string& Component::tag() const { return gameObject_->tag.str(); }
 
-bool Component::CompareTag(std::string_view t) const { return gameObject_->tag == t; }
+bool Component::CompareTag(std::string_view t) const { return gameObject_->tag.str() == t; }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

@@ -125,14 +125,23 @@ GameObject* Engine::Find(std::string_view name) const {
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
-    for (const auto& o : objects_)
-        if (o->activeInHierarchy_ && !o->destroying_ && o->tag == tag) return o.get();
-    return nullptr;
+    const std::vector<GameObject*>* group = tags_.Find(tag);
+    if (!group) return nullptr;
+    // The first in registry order, as a walk over every object would meet it.
+    GameObject* first = nullptr;
+    for (GameObject* o : *group)
+        if (o->activeInHierarchy_ && !o->destroying_ && (!first || o->registryIndex_ < first->registryIndex_)) first = o;
+    return first;
 }
 
 void Engine::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
-    for (const auto& o : objects_)
-        if (o->activeInHierarchy_ && !o->destroying_ && o->tag == tag) out.push_back(o.get());
+    const std::vector<GameObject*>* group = tags_.Find(tag);
+    if (!group) return;
+    const size_t from = out.size();
+    for (GameObject* o : *group)
+        if (o->activeInHierarchy_ && !o->destroying_) out.push_back(o);
+    std::sort(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(),
+              [](const GameObject* a, const GameObject* b) { return a->registryIndex_ < b->registryIndex_; });
 }
 
 // ---- lifecycle ----

@@ -16,6 +16,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneRegistry.h"
 #include "platform/core/Scheduler.h"
+#include "platform/core/TagIndex.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
@@ -116,6 +117,7 @@ public:
     void OnHierarchyActivated(GameObject& object);
     void OnHierarchyDeactivated(GameObject& object);
     void OnComponentEnabledChanged(Component& component);
+    TagIndex& tagIndex() { return tags_; }
 
 private:
     struct RecordBase {
@@ -157,6 +159,7 @@ private:
     TimeState time_;
     Scheduler scheduler_;
     SceneRegistry scenes_;
+    TagIndex tags_;  // before the objects, which leave it as they go
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::array<std::unique_ptr<EngineService>, kServiceSlotCount> slots_;
     std::vector<std::unique_ptr<EngineService>> added_;

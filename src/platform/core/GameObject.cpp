@@ -1,15 +1,28 @@
 #include "platform/core/GameObject.h"
 
+#include <ostream>
+
 #include "platform/core/Engine.h"
 
 namespace platform {
 
-GameObject::GameObject(Engine& engine, std::string objectName) : name(std::move(objectName)), engine_(&engine) {}
+GameObject::GameObject(Engine& engine, std::string objectName) : name(std::move(objectName)), engine_(&engine) {
+    engine_->tagIndex().Assign(*this, tag.str());
+}
 
 GameObject::~GameObject() {
     // Components go in reverse order of creation; the transform, first created, goes last.
     while (!components_.empty()) components_.pop_back();
+    engine_->tagIndex().Remove(*this);
 }
+
+GameObject::TagField& GameObject::TagField::operator=(std::string_view text) {
+    text_.assign(text);
+    owner_->engine_->tagIndex().Assign(*owner_, text_);
+    return *this;
+}
+
+std::ostream& operator<<(std::ostream& os, const GameObject::TagField& t) { return os << t.text_; }
 
 GameObject* GameObject::Create(std::string name) { return Engine::Current()->CreateObject(std::move(name)); }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,8 +22,35 @@ class Transform;
 // remove them with Destroy, which takes effect at the end of the frame.
 class GameObject : public Object {
 public:
+    // The object's tag. It reads as a string; assigning it files the object under the new tag
+    // in the engine's tag index, which searches by tag read instead of every object.
+    class TagField {
+    public:
+        TagField(GameObject* owner, std::string_view text) : text_(text), owner_(owner) {}
+        TagField(const TagField&) = delete;
+        TagField& operator=(const TagField& other) { return *this = std::string_view(other.text_); }
+        TagField& operator=(std::string_view text);
+        TagField& operator=(const std::string& text) { return *this = std::string_view(text); }
+        TagField& operator=(const char* text) { return *this = std::string_view(text); }
+
+        operator const std::string&() const { return text_; }
+        operator std::string_view() const { return text_; }
+        const std::string& str() const { return text_; }
+        bool empty() const { return text_.empty(); }
+        size_t size() const { return text_.size(); }
+        const char* c_str() const { return text_.c_str(); }
+
+        friend bool operator==(const TagField& a, std::string_view b) { return a.text_ == b; }
+        friend bool operator==(const TagField& a, const TagField& b) { return a.text_ == b.text_; }
+        friend std::ostream& operator<<(std::ostream& os, const TagField& t);
+
+    private:
+        std::string text_;
+        GameObject* owner_;
+    };
+
     std::string name;
-    std::string tag = "Untagged";
+    TagField tag{this, "Untagged"};
     int layer = 0;  // 0 to 31
 
     // A new active object at the origin of the current engine's scene.
@@ -39,7 +68,7 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
-    bool CompareTag(std::string_view t) const { return tag == t; }
+    bool CompareTag(std::string_view t) const { return tag.str() == t; }
     bool isDestroying() const { return destroying_; }
 
     template <class T, class... Args>
@@ -77,7 +106,10 @@ public:
 
 private:
     friend class Engine;
+    friend class TagIndex;
     friend class Transform;
+
+    static constexpr uint32_t kNoTagGroup = UINT32_MAX;
 
     GameObject(Engine& engine, std::string name);
     void Attach(std::unique_ptr<Component> component);
@@ -95,6 +127,8 @@ private:
     bool destroying_ = false;
     bool survivesSceneLoad_ = false;
     size_t registryIndex_ = 0;
+    uint32_t tagGroup_ = kNoTagGroup;  // where the tag index files this object
+    uint32_t tagSlot_ = 0;
 };
 
 }  // namespace platform
