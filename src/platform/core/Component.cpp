@@ -9,8 +9,6 @@ namespace platform {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-
 const std::string& Component::tag() const { return gameObject_->tag.str(); }
 
 bool Component::CompareTag(std::string_view t) const { return gameObject_->tag.str() == t; }

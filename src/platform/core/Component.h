@@ -99,6 +99,8 @@ private:
 
 #include "platform/core/GameObject.h"
 
+inline platform::Transform& platform::Component::transform() const { return gameObject_->transform(); }
+
 template <class T>
 T* platform::Component::GetComponent() const {
     return gameObject_->GetComponent<T>();

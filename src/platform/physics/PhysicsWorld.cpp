@@ -252,8 +252,8 @@ PhysicsWorld::PhysicsWorld() {
     emptyShape_ = std::make_unique<btEmptyShape>();
     colliders_.reserve(1024);
     bodies_.reserve(64);
-    pairs_.reserve(1024);
-    newPairs_.reserve(1024);
+    overlapping_.Reset(512);
+    overlappingNext_.Reset(512);
     entered_.reserve(256);
     nodeStack_.reserve(256);
     fresh_.reserve(256);
@@ -802,8 +802,9 @@ void PhysicsWorld::DetectTriggers() {
     // The boxes are current (the syncs above set them from this frame's sizes and poses);
     // bring the pair list up to date with them before looking.
     broadphase_->calculateOverlappingPairs(dispatcher_.get());
-    newPairs_.clear();
     btBroadphasePairArray& pairs = broadphase_->getOverlappingPairCache()->getOverlappingPairArray();
+    overlappingNext_.Reset(static_cast<size_t>(pairs.size()));
+    entered_.clear();
     for (int i = 0; i < pairs.size(); ++i) {
         const btBroadphasePair& p = pairs[i];
         const int g0 = GroupOf(p.m_pProxy0), g1 = GroupOf(p.m_pProxy1);
@@ -816,20 +817,14 @@ void PhysicsWorld::DetectTriggers() {
         Collider* a = ColliderOf(o0);
         Collider* b = ColliderOf(o1);
         if (a->serial_ > b->serial_) std::swap(a, b);
-        newPairs_.push_back({a->serial_, b->serial_, a, b});
+        if (!overlappingNext_.Insert(a->serial_, b->serial_)) continue;
+        if (!overlapping_.Contains(a->serial_, b->serial_)) entered_.push_back({a->serial_, b->serial_, a, b});
     }
-    const auto before = [](const TriggerPair& x, const TriggerPair& y) {
+    // Events go out in the order the pairs joined the world, whatever order Bullet keeps them in.
+    std::sort(entered_.begin(), entered_.end(), [](const TriggerPair& x, const TriggerPair& y) {
         return x.serialA != y.serialA ? x.serialA < y.serialA : x.serialB < y.serialB;
-    };
-    std::sort(newPairs_.begin(), newPairs_.end(), before);
-    entered_.clear();
-    size_t j = 0;
-    for (const TriggerPair& now : newPairs_) {
-        while (j < pairs_.size() && before(pairs_[j], now)) ++j;
-        if (j < pairs_.size() && !before(now, pairs_[j])) continue;  // overlapping already
-        entered_.push_back(now);
-    }
-    pairs_.swap(newPairs_);
+    });
+    std::swap(overlapping_, overlappingNext_);
 }
 
 namespace {

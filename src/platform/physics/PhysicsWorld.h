@@ -6,6 +6,7 @@
 
 #include "platform/core/EngineService.h"
 #include "platform/math/Vector3.h"
+#include "platform/physics/PairSet.h"
 #include "platform/physics/RaycastHit.h"
 
 class btCollisionObject;
@@ -142,8 +143,8 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
     std::vector<CharacterJoint*> joints_;
-    std::vector<TriggerPair> pairs_;       // overlapping after the last step
-    std::vector<TriggerPair> newPairs_;    // scratch for this step
+    PairSet overlapping_;                  // trigger pairs touching after the last step
+    PairSet overlappingNext_;              // scratch for this step
     std::vector<TriggerPair> entered_;     // pairs that began this step
     std::vector<const btDbvtNode*> nodeStack_;  // broadphase walk
     std::vector<Collider*> fresh_;         // registered since the last sync
