@@ -38,20 +38,32 @@ bool Component::IsSequenceRunning(SequenceHandle handle) const {
     return gameObject_->engine().scheduler().IsRunning(handle);
 }
 
-const MessageTable::Entry* Component::FindMessage(std::string_view name) const {
+const MessageTable::Entry* Component::FindMessage(const MessageName* id, std::string_view name) const {
+    // The table first: it numbers its names when it is first built.
     const MessageTable* table = GetMessageTable();
-    const MessageTable::Entry* entry = table ? table->Find(name) : nullptr;
+    const MessageTable::Entry* entry = table ? (id ? table->Find(*id) : table->Find(name)) : nullptr;
     if (!entry && Log::DebugEnabled())
         Log::Debug("no operation named '" + std::string(name) + "' on object '" + gameObject_->name + "'");
     return entry;
 }
 
 void Component::Invoke(std::string_view name, float delay) {
-    if (const MessageTable::Entry* e = FindMessage(name)) gameObject_->engine().scheduler().Invoke(*this, e, delay, 0.0f);
+    if (const MessageTable::Entry* e = FindMessage(nullptr, name))
+        gameObject_->engine().scheduler().Invoke(*this, e, delay, 0.0f);
+}
+
+void Component::Invoke(const MessageName& name, float delay) {
+    if (const MessageTable::Entry* e = FindMessage(&name, name.text()))
+        gameObject_->engine().scheduler().Invoke(*this, e, delay, 0.0f);
 }
 
 void Component::InvokeRepeating(std::string_view name, float delay, float repeatRate) {
-    if (const MessageTable::Entry* e = FindMessage(name))
+    if (const MessageTable::Entry* e = FindMessage(nullptr, name))
+        gameObject_->engine().scheduler().Invoke(*this, e, delay, repeatRate > 0.0f ? repeatRate : 0.0f);
+}
+
+void Component::InvokeRepeating(const MessageName& name, float delay, float repeatRate) {
+    if (const MessageTable::Entry* e = FindMessage(&name, name.text()))
         gameObject_->engine().scheduler().Invoke(*this, e, delay, repeatRate > 0.0f ? repeatRate : 0.0f);
 }
 
@@ -72,6 +84,14 @@ bool Component::IsInvoking(std::string_view name) const {
 }
 
 bool Component::CallByName(std::string_view name, const MessageArg& arg) {
+    const MessageTable* table = GetMessageTable();
+    const MessageTable::Entry* e = table ? table->Find(name) : nullptr;
+    if (!e) return false;
+    e->call(*this, arg);
+    return true;
+}
+
+bool Component::CallByName(const MessageName& name, const MessageArg& arg) {
     const MessageTable* table = GetMessageTable();
     const MessageTable::Entry* e = table ? table->Find(name) : nullptr;
     if (!e) return false;

@@ -62,7 +62,9 @@ public:
     // Delayed calls by name through the message table. They keep running while the object
     // is inactive and die with the component. An unknown name is ignored (debug log).
     void Invoke(std::string_view name, float delay);
+    void Invoke(const MessageName& name, float delay);
     void InvokeRepeating(std::string_view name, float delay, float repeatRate);
+    void InvokeRepeating(const MessageName& name, float delay, float repeatRate);
     void CancelInvoke();
     void CancelInvoke(std::string_view name);
     bool IsInvoking() const;
@@ -70,6 +72,7 @@ public:
 
     // Calls the named operation on this component now; false when it has none of that name.
     bool CallByName(std::string_view name, const MessageArg& arg = MessageArg::None());
+    bool CallByName(const MessageName& name, const MessageArg& arg = MessageArg::None());
 
     template <class T>
     T* GetComponent() const;
@@ -79,7 +82,8 @@ private:
     friend class GameObject;
     friend class Scheduler;
 
-    const MessageTable::Entry* FindMessage(std::string_view name) const;
+    // The entry, or null with a debug line naming `name`.
+    const MessageTable::Entry* FindMessage(const MessageName* id, std::string_view name) const;
 
     GameObject* gameObject_ = nullptr;
     uint64_t creationOrder_ = 0;

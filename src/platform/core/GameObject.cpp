@@ -75,6 +75,13 @@ void GameObject::SetHierarchyFlag(bool parentActive) {
 }
 
 int GameObject::SendMessage(std::string_view messageName, const MessageArg& arg) {
+    // Resolved once for every component, not once per component; a table numbers its names
+    // when it is first built, so they are built first.
+    for (const auto& c : components_) c->GetMessageTable();
+    return SendMessage(MessageName::Known(messageName), arg);
+}
+
+int GameObject::SendMessage(const MessageName& messageName, const MessageArg& arg) {
     int received = 0;
     for (size_t i = 0; i < components_.size(); ++i)
         if (components_[i]->CallByName(messageName, arg)) ++received;

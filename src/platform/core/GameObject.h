@@ -103,6 +103,7 @@ public:
     // Calls the named operation on every component of this object that has one.
     // Returns how many received it.
     int SendMessage(std::string_view name, const MessageArg& arg = MessageArg::None());
+    int SendMessage(const MessageName& name, const MessageArg& arg = MessageArg::None());
 
 private:
     friend class Engine;

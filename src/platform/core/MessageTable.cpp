@@ -2,10 +2,11 @@
 
 namespace platform {
 
-const MessageTable::Entry* MessageTable::Find(std::string_view name) const {
+const MessageTable::Entry* MessageTable::Find(uint32_t id) const {
+    if (id == 0) return nullptr;
     for (const MessageTable* table = this; table; table = table->base_)
         for (const Entry& e : table->entries_)
-            if (e.name == name) return &e;
+            if (e.id == id) return &e;
     return nullptr;
 }
 

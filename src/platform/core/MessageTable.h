@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/core/MessageName.h"
 
 namespace platform {
 
@@ -30,41 +33,48 @@ public:
     struct Entry {
         std::string name;
         std::function<void(Component&, const MessageArg&)> call;
+        uint32_t id = 0;  // the name's MessageName number
     };
 
     explicit MessageTable(const MessageTable* base = nullptr) : base_(base) {}
 
     template <class T>
     MessageTable& Add(std::string name, void (T::*fn)()) {
-        entries_.push_back({std::move(name), [fn](Component& c, const MessageArg&) { (static_cast<T&>(c).*fn)(); }});
+        const uint32_t id = MessageName::Intern(name);
+        entries_.push_back({std::move(name), [fn](Component& c, const MessageArg&) { (static_cast<T&>(c).*fn)(); }, id});
         return *this;
     }
     template <class T>
     MessageTable& Add(std::string name, void (T::*fn)(int)) {
+        const uint32_t id = MessageName::Intern(name);
         entries_.push_back({std::move(name), [fn](Component& c, const MessageArg& a) {
                                 (static_cast<T&>(c).*fn)(a.kind == MessageArg::Kind::Float
                                                              ? static_cast<int>(a.floatValue) : a.intValue);
-                            }});
+                            }, id});
         return *this;
     }
     template <class T>
     MessageTable& Add(std::string name, void (T::*fn)(float)) {
+        const uint32_t id = MessageName::Intern(name);
         entries_.push_back({std::move(name), [fn](Component& c, const MessageArg& a) {
                                 (static_cast<T&>(c).*fn)(a.kind == MessageArg::Kind::Int
                                                              ? static_cast<float>(a.intValue) : a.floatValue);
-                            }});
+                            }, id});
         return *this;
     }
     template <class T>
     MessageTable& Add(std::string name, void (T::*fn)(const std::string&)) {
+        const uint32_t id = MessageName::Intern(name);
         entries_.push_back({std::move(name), [fn](Component& c, const MessageArg& a) {
                                 (static_cast<T&>(c).*fn)(std::string(a.stringValue));
-                            }});
+                            }, id});
         return *this;
     }
 
     // The entry of that name in this table or a base table, or null.
-    const Entry* Find(std::string_view name) const;
+    const Entry* Find(std::string_view name) const { return Find(MessageName::Lookup(name)); }
+    const Entry* Find(const MessageName& name) const { return Find(name.id()); }
+    const Entry* Find(uint32_t id) const;
 
 private:
     const MessageTable* base_;

@@ -122,12 +122,41 @@ void UISystem::OnSceneUnloading() {
 
 // ---- layout snapshot ----
 
+size_t UISystem::HomeOf(const GameObject& object) const {
+    const auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&object));
+    return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 24) & (nodes_.size() - 1);
+}
+
+UISystem::Node& UISystem::NodeFor(const GameObject& object) {
+    for (size_t i = HomeOf(object);; i = (i + 1) & (nodes_.size() - 1)) {
+        NodeSlot& slot = nodes_[i];
+        if (slot.object == &object) return slot.node;
+        if (!slot.object) {
+            slot.object = &object;
+            ++nodeCount_;
+            return slot.node;
+        }
+    }
+}
+
+const UISystem::Node* UISystem::FindNode(const GameObject& object) const {
+    if (nodes_.empty()) return nullptr;
+    for (size_t i = HomeOf(object);; i = (i + 1) & (nodes_.size() - 1)) {
+        const NodeSlot& slot = nodes_[i];
+        if (slot.object == &object) return &slot.node;
+        if (!slot.object) return nullptr;
+    }
+}
+
 void UISystem::RebuildNodes() {
-    nodes_.clear();
-    for (RectTransform* r : rects_) nodes_[&r->gameObject()].rect = r;
+    size_t capacity = 16;
+    while (capacity < (rects_.size() + graphics_.size()) * 2) capacity *= 2;
+    nodes_.assign(capacity, NodeSlot{});
+    nodeCount_ = 0;
+    for (RectTransform* r : rects_) NodeFor(r->gameObject()).rect = r;
     graphicNext_.assign(graphics_.size(), -1);
     for (size_t i = 0; i < graphics_.size(); ++i) {
-        Node& node = nodes_[&graphics_[i]->gameObject()];
+        Node& node = NodeFor(graphics_[i]->gameObject());
         // Graphics on one object draw in the order they were added to it.
         int* link = &node.firstGraphic;
         while (*link >= 0 && graphics_[static_cast<size_t>(*link)]->GetInstanceID() < graphics_[i]->GetInstanceID())
@@ -174,11 +203,10 @@ void UISystem::LayOut(Canvas& canvas) {
         if (!object.activeInHierarchy()) continue;
 
         Rect rect = visit.parentRect;
-        const auto it = nodes_.find(&object);
-        if (it != nodes_.end()) {
+        if (const Node* node = FindNode(object)) {
             // The canvas object covers the screen; an object without a rect spans its parent's.
-            if (visit.transform != root && it->second.rect) rect = it->second.rect->PlaceIn(visit.parentRect, scale);
-            for (int g = it->second.firstGraphic; g >= 0; g = graphicNext_[static_cast<size_t>(g)])
+            if (visit.transform != root && node->rect) rect = node->rect->PlaceIn(visit.parentRect, scale);
+            for (int g = node->firstGraphic; g >= 0; g = graphicNext_[static_cast<size_t>(g)])
                 drawList_.push_back({graphics_[static_cast<size_t>(g)], rect});
         }
         for (int i = visit.transform->childCount() - 1; i >= 0; --i)

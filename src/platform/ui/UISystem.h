@@ -107,6 +107,10 @@ private:
         RectTransform* rect = nullptr;
         int firstGraphic = -1;   // index into graphics_, chained through graphicNext_
     };
+    struct NodeSlot {
+        const GameObject* object = nullptr;  // null: free
+        Node node;
+    };
     struct Visit {
         Transform* transform;
         Rect parentRect;
@@ -122,6 +126,10 @@ private:
 
     void EnsureSnapshot();
     void RebuildNodes();
+    // The object's node in the table, made on first ask while rebuilding; FindNode gives null.
+    Node& NodeFor(const GameObject& object);
+    const Node* FindNode(const GameObject& object) const;
+    size_t HomeOf(const GameObject& object) const;
     void LayOut(Canvas& canvas);
     Graphic* HitTop(Vector2 point);
     static Selectable* ControlOf(Graphic& graphic);
@@ -134,7 +142,8 @@ private:
     std::vector<RectTransform*> rects_;
     std::vector<Graphic*> graphics_;
     std::vector<int> graphicNext_;
-    std::unordered_map<const GameObject*, Node> nodes_;
+    std::vector<NodeSlot> nodes_;  // open addressing by object, at most half full
+    size_t nodeCount_ = 0;
     bool nodesDirty_ = true;
 
     std::vector<Canvas*> rootScratch_;

@@ -115,4 +115,36 @@ TEST(MessageTable, SendMessageCallsEveryComponentThatHasTheNameInComponentOrder)
     EXPECT_EQ(Take(), std::vector<std::string>{"other:base.Fire"});
 }
 
+// A name resolved once reaches what its text reaches, by every route; a name no table has
+// stays unnumbered however often it is asked for.
+TEST(MessageTable, ResolvedNamesCallWhatTheirTextCalls) {
+    Engine engine;
+    GameObject* o = GameObject::Create("o");
+    auto* derived = o->AddComponent<DerivedActor>();
+    o->AddComponent<Bystander>();
+    engine.Step(0.0f);
+    Take();
+
+    const MessageName shared("Shared");
+    const MessageName fire("Fire");
+    EXPECT_EQ(shared.text(), "Shared");
+    EXPECT_TRUE(derived->CallByName(shared));
+    EXPECT_EQ(Take(), std::vector<std::string>{"o:derived.Shared"});
+    EXPECT_EQ(o->SendMessage(fire), 2);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"o:base.Fire", "o:bystander.Fire"}));
+    derived->Invoke(fire, 0.01f);
+    EXPECT_TRUE(derived->IsInvoking("Fire"));
+    engine.Step(0.02f);
+    EXPECT_EQ(Take(), std::vector<std::string>{"o:base.Fire"});
+
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(derived->CallByName("Unheard-of"));
+        EXPECT_EQ(o->SendMessage("Unheard-of"), 0);
+        derived->Invoke("Unheard-of", 0.0f);
+    }
+    EXPECT_EQ(MessageName::Lookup("Unheard-of"), 0u);
+    EXPECT_FALSE(derived->IsInvoking());
+    EXPECT_FALSE(derived->CallByName(MessageName()));
+}
+
 }  // namespace
