@@ -103,7 +103,10 @@ void Player::UpdateUi() {
     if (healthText) healthText->text = std::to_string(static_cast<int>(health));
 }
 
+// The door kick runs this and WeaponUp on its own component: they hold the player by Ref and
+// end if it is gone.
 Sequence Player::KickDoorCam() {
+    const platform::Ref<Player> self(this);
     if (!viewRoot) co_return;
     cameraRotation = viewRoot->localRotation;
     // Angles read back in [0, 360): a view pitched up by 10 degrees swings through 350 of them.
@@ -113,6 +116,7 @@ Sequence Player::KickDoorCam() {
         if (viewRoot) viewRoot->SetLocalEulerAngles(Vector3::Lerp(start, Vector3::zero(), swing.Progress()));
         swing.Advance();
         co_await NextFrame{};
+        if (!self) co_return;
     }
     Invoke("StartShake", 0.1f);
     StartSequence(KickDoorCamReset());
@@ -132,6 +136,7 @@ Sequence Player::KickDoorCamReset() {
 }
 
 Sequence Player::WeaponUp() {
+    const platform::Ref<Player> self(this);
     Phase move{weaponUpDuration};
     while (move.Running()) {
         const float t = move.Progress();
@@ -141,6 +146,7 @@ Sequence Player::WeaponUp() {
         }
         move.Advance();
         co_await NextFrame{};
+        if (!self) co_return;
     }
 }
 

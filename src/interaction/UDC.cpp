@@ -1,0 +1,52 @@
+#include "interaction/UDC.h"
+
+#include "interaction/DoorMain.h"
+#include "platform/assets/FieldTable.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "player/Player.h"
+
+using platform::Vector3;
+
+const platform::FieldTable& UDC::Fields() {
+    static const platform::FieldTable table = platform::FieldTable::Of<UDC>("UDC")
+        .Float("y1", &UDC::y1, {.min = -360.0, .max = 360.0, .unit = "deg"})
+        .Float("y2", &UDC::y2, {.min = -360.0, .max = 360.0, .unit = "deg"});
+    return table;
+}
+
+void UDC::Update() {
+    canInteract = door && door->closed;
+    if (udcEnabled && !canInteract) SwitchOff();
+}
+
+void UDC::HoldInteract() {
+    if (udcEnabled)
+        SwitchOff();
+    else
+        SwitchOn();
+}
+
+void UDC::SwitchOff() {
+    udcEnabled = false;
+    if (udc) udc->SetActive(false);
+    if (player) player->usingUDC = false;
+}
+
+void UDC::SwitchOn() {
+    udcEnabled = true;
+    const bool positive = player && player->positive;
+    const platform::Ref<platform::Transform>& devicePoint = positive ? udcPoint : udcPoint2;
+    const platform::Ref<platform::Transform>& rigPoint = positive ? cameraPoint : cameraPoint2;
+    const float yaw = positive ? y1 : y2;
+    if (udc) {
+        if (devicePoint) udc->transform().SetPosition(devicePoint->position());
+        udc->transform().SetLocalEulerAngles(Vector3(0.0f, yaw, 0.0f));
+    }
+    if (udcCamera) {
+        if (rigPoint) udcCamera->SetPosition(rigPoint->position());
+        udcCamera->SetLocalEulerAngles(Vector3(0.0f, yaw, 0.0f));
+    }
+    if (udc) udc->SetActive(true);
+    if (player) player->usingUDC = true;
+}
