@@ -1,19 +1,11 @@
 #include "interaction/UDC.h"
 
 #include "interaction/DoorMain.h"
-#include "platform/assets/FieldTable.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "player/Player.h"
 
 using platform::Vector3;
-
-const platform::FieldTable& UDC::Fields() {
-    static const platform::FieldTable table = platform::FieldTable::Of<UDC>("UDC")
-        .Float("y1", &UDC::y1, {.min = -360.0, .max = 360.0, .unit = "deg"})
-        .Float("y2", &UDC::y2, {.min = -360.0, .max = 360.0, .unit = "deg"});
-    return table;
-}
 
 void UDC::Update() {
     canInteract = door && door->closed;

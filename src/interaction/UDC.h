@@ -1,7 +1,6 @@
 #pragma once
 
 #include "interaction/Interactable.h"
-#include "platform/assets/FieldTable.h"
 
 namespace platform {
 class GameObject;
@@ -20,8 +19,6 @@ class DoorMain;
 // offered.
 class UDC : public Interactable {
 public:
-    PLATFORM_FIELDS
-
     platform::Ref<platform::Transform> udcPoint;
     platform::Ref<platform::Transform> udcPoint2;
     platform::Ref<platform::GameObject> udc;       // the device, shown while in use

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/assets/FieldTable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Sequence.h"
@@ -14,8 +13,6 @@ class GameObject;
 // mid-fade takes the fade with it.
 class UDCamera : public platform::Component {
 public:
-    PLATFORM_FIELDS
-
     float fadeInTimer = 0.5f;                         // s
     platform::Ref<platform::GameObject> VolumeObject;  // holds the fade's screen effect
 

@@ -34,7 +34,7 @@ struct HandlerRig {
 
     HandlerRig() : d({10.0f, 0.0f, 10.0f}) {
         ActivationBatch batch(d.rig.engine);
-        handler = d.rig.body->AddComponent<HandleInteraction>();
+        handler = d.rig.player->handleInteraction.get();
         handler->interactionDistance = 3.0f;
         handler->mask = 1u << kInteractableLayer;
         panel = GameObject::Create("prompt");

@@ -65,7 +65,7 @@ struct UdcRig {
         fader->VolumeObject = fade;
         d.rig.player->udcCameraObject = view;
 
-        handler = d.rig.body->AddComponent<HandleInteraction>();
+        handler = d.rig.player->handleInteraction.get();
         handler->interactionDistance = 3.0f;
         handler->mask = 1u << kInteractableLayer;
     }
