@@ -189,10 +189,18 @@ DoorMain* DoorPrefab::Build(const Placement& placement, Player& player, Transfor
     const float deep = leaf.thickness + 2.0f * kProud;
     const float lockSide = leaf.width * 0.75f;
     const float lockHalf = leaf.width * 0.25f;
-    platform::BoxCollider* peek = Trigger("peek", h, {lockSide, 1.05f, 0.0f}, {lockHalf * 2.0f, 0.7f, deep}, doorLayer, Tags::PeekDoor);
-    platform::BoxCollider* open = Trigger("open", h, {lockSide, 1.75f, 0.0f}, {lockHalf * 2.0f, 0.7f, deep}, doorLayer, Tags::Door);
-    platform::BoxCollider* kick = Trigger("kick", h, {lockHalf, 1.25f, 0.0f}, {lockHalf * 2.0f, 1.9f, deep}, doorLayer, Tags::Door);
-    platform::BoxCollider* udc = Trigger("udc", h, {half, 0.15f, 0.0f}, {leaf.width, 0.3f, deep}, doorLayer, Tags::Door);
+    // They keep a small gap between them and clear of the floor, so that the physics world's
+    // trigger pass never finds them touching one another.
+    const float gap = kGap;
+    const float quarter = leaf.width * 0.5f - gap;
+    platform::BoxCollider* peek =
+        Trigger("peek", h, {lockSide, 1.05f, 0.0f}, {quarter, 0.7f - gap, deep}, doorLayer, Tags::PeekDoor);
+    platform::BoxCollider* open =
+        Trigger("open", h, {lockSide, 1.75f, 0.0f}, {quarter, 0.7f - gap, deep}, doorLayer, Tags::Door);
+    platform::BoxCollider* kick =
+        Trigger("kick", h, {lockHalf, 1.25f, 0.0f}, {quarter, 1.9f - gap, deep}, doorLayer, Tags::Door);
+    platform::BoxCollider* udc =
+        Trigger("udc", h, {half, 0.16f, 0.0f}, {leaf.width, 0.28f - gap, deep}, doorLayer, Tags::Door);
     open_.ApplyTo(*Action<DoorOpen>(*open, *door, player));
     peek_.ApplyTo(*Action<DoorPeek>(*peek, *door, player));
     DoorKick* kickAction = Action<DoorKick>(*kick, *door, player);
@@ -221,9 +229,11 @@ DoorMain* DoorPrefab::Build(const Placement& placement, Player& player, Transfor
     link->endPoint = {0.0f, 0.0f, 0.9f};
     link->width = leaf.width * 0.9f;
 
-    const Vector3 sideSize{kSideWidth, 2.5f, kSideDepth};
-    Trigger("positive", frame, {0.0f, 1.25f, 0.1f + kSideDepth * 0.5f}, sideSize, volumeLayer, Tags::Positive);
-    Trigger("negative", frame, {0.0f, 1.25f, -0.1f - kSideDepth * 0.5f}, sideSize, volumeLayer, Tags::Negative);
+    const Vector3 sideSize{kSideWidth, 2.4f, kSideDepth};
+    // From just past the triggers' faces, and clear of the floor.
+    const float sideStart = deep * 0.5f + gap;
+    Trigger("positive", frame, {0.0f, 1.3f, sideStart + kSideDepth * 0.5f}, sideSize, volumeLayer, Tags::Positive);
+    Trigger("negative", frame, {0.0f, 1.3f, -sideStart - kSideDepth * 0.5f}, sideSize, volumeLayer, Tags::Negative);
 
     PositionHolder* negativeSet = Holder("positionHolder1", frame, -1.0f, *door);
     PositionHolder* positiveSet = Holder("positionHolder2", frame, 1.0f, *door);

@@ -70,6 +70,7 @@ public:
     // How far each interaction trigger stands out of the leaf's faces, and the side volumes'
     // reach from the door (they cover every spot from which a door's trigger is in reach).
     static constexpr float kProud = 0.1f;
+    static constexpr float kGap = 0.02f;
     static constexpr float kSideDepth = 2.2f;
     static constexpr float kSideWidth = 2.4f;
 
