@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/InputService.h"
 #include "platform/nav/Navigation.h"
+#include "platform/packages/AdvertisingService.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/ui/UISystem.h"
@@ -46,6 +47,7 @@ void Engine::CreateServices() {
     services_.reserve(kServiceSlotCount + 4);
     Install(std::make_unique<InputService>());
     Install(std::make_unique<UISystem>(*this));
+    Install(std::make_unique<AdvertisingService>(*this));
     Install(std::make_unique<PhysicsWorld>());
     Install(std::make_unique<Animation>());
     Install(std::make_unique<Navigation>());

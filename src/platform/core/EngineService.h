@@ -13,6 +13,7 @@ namespace platform {
 enum class ServiceSlot : uint8_t {
     Input,
     UI,
+    Advertising,   // its reports go out after the UI has routed the frame's presses
     Physics,
     Animation,
     Navigation,

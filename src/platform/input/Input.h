@@ -11,7 +11,8 @@
 namespace platform {
 
 // What game code asks about this frame's input. Answers come from the current engine's
-// InputService; with no engine or no service every key is up and no finger is down.
+// InputService; with no engine or no service, or while the service holds the game's input
+// back (a full-screen advertisement), every key is up and no finger is down.
 class Input {
 public:
     static bool GetKey(KeyCode key);        // held this frame

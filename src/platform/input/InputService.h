@@ -60,6 +60,16 @@ public:
     InputActions& actions() { return actions_; }
     const InputActions& actions() const { return actions_; }
 
+    // --- holding input back from the game (a full-screen advertisement is up)
+    // While any hold is on, game code reads no input through Input: every key and button is up,
+    // no finger is down, the mouse stands still. The UI reads the service itself, so it still
+    // routes pointers. Holds nest; each Hold is undone by one Release.
+    void HoldGameInput() { ++gameHolds_; }
+    void ReleaseGameInput() {
+        if (gameHolds_ > 0) --gameHolds_;
+    }
+    bool gameInputHeld() const { return gameHolds_ > 0; }
+
     // --- the frame's state
     bool GetKey(KeyCode key) const { return Has(key, kHeld); }
     bool GetKeyDown(KeyCode key) const { return Has(key, kDown); }
@@ -146,6 +156,7 @@ private:
 
     uint64_t frame_ = 0;
     double frameStartTime_ = 0.0;
+    int gameHolds_ = 0;
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/InputService.h"
 #include "platform/nav/Navigation.h"
+#include "platform/packages/AdvertisingService.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderRegistry.h"
@@ -21,8 +22,9 @@ namespace {
 class Probe : public EngineService {};
 
 std::vector<EngineService*> Expected(const Engine& e, std::vector<EngineService*> drawing = {}) {
-    std::vector<EngineService*> order{e.Service<InputService>(), e.Service<UISystem>(),  e.Service<PhysicsWorld>(),
-                                      e.Service<Animation>(),    e.Service<Navigation>(), e.Service<RenderRegistry>()};
+    std::vector<EngineService*> order{e.Service<InputService>(), e.Service<UISystem>(),  e.Service<AdvertisingService>(),
+                                      e.Service<PhysicsWorld>(), e.Service<Animation>(), e.Service<Navigation>(),
+                                      e.Service<RenderRegistry>()};
     order.insert(order.end(), drawing.begin(), drawing.end());
     order.push_back(e.Service<AudioSystem>());
     return order;
