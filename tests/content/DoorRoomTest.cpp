@@ -23,6 +23,8 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "player/Player.h"
 #include "squad/EntryController.h"
@@ -159,6 +161,34 @@ TEST_F(DoorRoom, APathCrossesEachDoorwaysLink) {
         platform::Destroy(walker);
         Step();
     }
+}
+
+// The HUD's prompt pieces take no touches, and the touch scheme's ACT button holds and lets go
+// through the handler.
+TEST_F(DoorRoom, TheHudsPromptLetsTouchesThroughAndTheActButtonHolds) {
+    const HandleInteraction& handler = *player->handleInteraction;
+    const platform::Graphic* pieces[] = {handler.interactionText->GetComponent<platform::Image>(), handler.text.get(),
+                                         handler.indicator.get(),
+                                         engine.Find("CentreDot")->GetComponent<platform::Image>()};
+    for (const platform::Graphic* g : pieces) {
+        ASSERT_NE(g, nullptr);
+        EXPECT_FALSE(g->raycastTarget) << g->gameObject().name;
+    }
+    EXPECT_EQ(handler.indicator->type, platform::Image::Type::Filled);
+    Stand({-3.76f, 0, 4.6f}, 0, 0);  // at the plain door's open trigger: the press opens it
+    // Under TouchControls, which the desktop scheme hides.
+    platform::Button* act = engine.Find("HUD")
+                                ->transform()
+                                .Find("TouchControls/PlayButtons/InteractButton")
+                                ->gameObject()
+                                .GetComponent<platform::Button>();
+    ASSERT_NE(act, nullptr);
+    act->onPointerDown.Invoke();
+    Step(90);
+    EXPECT_TRUE(Door("DoorPlain").opened);
+    player->handleInteraction->holdInteraction = true;  // as a press on a Hold object leaves it
+    act->onPointerUp.Invoke();
+    EXPECT_FALSE(handler.holdInteraction);
 }
 
 // Played by keys: peek and close again, open, walk through, kick the locked door, look under
