@@ -190,10 +190,11 @@ platform::GameObject* PlayerHud::Build(Player& player) const {
         platform::Image* face = object->AddComponent<platform::Image>();
         face->color = layout.rect.color;
         platform::Button* button = object->AddComponent<platform::Button>();
+        // A player built without the named component leaves the button unbound.
         platform::Component* target = TargetOf(player, layout.target);
-        if (!layout.call.empty()) button->onClick.AddCall(target, layout.call);
-        if (!layout.press.empty()) button->onPointerDown.AddCall(target, layout.press);
-        if (!layout.release.empty()) button->onPointerUp.AddCall(target, layout.release);
+        if (target && !layout.call.empty()) button->onClick.AddCall(target, layout.call);
+        if (target && !layout.press.empty()) button->onPointerDown.AddCall(target, layout.press);
+        if (target && !layout.release.empty()) button->onPointerUp.AddCall(target, layout.release);
         PlayerHud::Element caption = layout.rect;
         caption.anchor = {0.5f, 0.5f};
         caption.position = {};
