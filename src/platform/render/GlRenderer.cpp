@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
@@ -17,6 +18,7 @@
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TextureSource.h"
 
 namespace platform {
 
@@ -28,15 +30,25 @@ constexpr uint64_t kMeshIdleFrames = 300;
 const char* kSceneVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
+uniform int uObjectSpace;     // project the texture in the object's space (a moving piece)
+uniform vec3 uObjectScale;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec3 vTexPos;
+out vec3 vTexNormal;
+out vec2 vUv;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
+    // In metres either way: the object's space is taken with its scale, not its pose.
+    vTexPos = uObjectSpace != 0 ? aPosition * uObjectScale : world.xyz;
+    vTexNormal = uObjectSpace != 0 ? aNormal / max(abs(uObjectScale), vec3(1e-6)) : vNormal;
+    vUv = aUv;
     gl_Position = uViewProj * world;
 }
 )";
@@ -44,8 +56,16 @@ void main() {
 const char* kSceneFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
+in vec3 vTexPos;
+in vec3 vTexNormal;
+in vec2 vUv;
 uniform vec4 uColor;
-uniform vec3 uAmbient;
+uniform sampler2D uTexture;
+uniform int uTextureMode;     // 0 none, 1 projected along the normal's main axis, 2 the mesh's uv
+uniform float uTiling;
+uniform int uUnlit;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
 uniform vec3 uDirColor;
 uniform vec3 uDirToLight;
 uniform int uPointCount;
@@ -53,12 +73,30 @@ uniform vec4 uPointPosRange[8];
 uniform vec3 uPointColor[8];
 uniform vec4 uSpot[8];   // xyz: the way the spot shines; w: cosine of half its cone (-2: a point light)
 out vec4 fragColor;
+
+vec3 Albedo() {
+    if (uTextureMode == 1) {
+        vec3 a = abs(vTexNormal);
+        vec2 p = (a.x >= a.y && a.x >= a.z) ? vTexPos.zy : (a.y >= a.z ? vTexPos.xz : vTexPos.xy);
+        return uColor.rgb * texture(uTexture, p / uTiling).rgb;
+    }
+    if (uTextureMode == 2) return uColor.rgb * texture(uTexture, vUv).rgb;
+    return uColor.rgb;
+}
+
 void main() {
+    vec3 albedo = Albedo();
+    if (uUnlit != 0) {
+        fragColor = vec4(albedo, uColor.a);
+        return;
+    }
     float len = length(vNormal);
     // A vertex no triangle uses has no normal: light it as if it faced every light halfway.
     vec3 n = len > 1e-6 ? vNormal / len : vec3(0.0);
     float halfway = len > 1e-6 ? 0.0 : 0.5;
-    vec3 light = uAmbient + uDirColor * max(max(dot(n, uDirToLight), 0.0), halfway);
+    // Sky from above, ground from below.
+    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    light += uDirColor * max(max(dot(n, uDirToLight), 0.0), halfway);
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPosRange[i].xyz - vWorld;
         float dist = length(d);
@@ -70,7 +108,7 @@ void main() {
         if (uSpot[i].w > -1.5) cone = smoothstep(uSpot[i].w, mix(uSpot[i].w, 1.0, 0.2), dot(-l, uSpot[i].xyz));
         light += uPointColor[i] * max(max(dot(n, l), 0.0), halfway) * fall * cone;
     }
-    fragColor = vec4(uColor.rgb * light, uColor.a);
+    fragColor = vec4(albedo * light, uColor.a);
 }
 )";
 
@@ -179,7 +217,14 @@ bool GlRenderer::Initialize(std::string& error) {
     su_.normalMatrix = scene_.Uniform("uNormalMatrix");
     su_.viewProj = scene_.Uniform("uViewProj");
     su_.color = scene_.Uniform("uColor");
-    su_.ambient = scene_.Uniform("uAmbient");
+    su_.ambientSky = scene_.Uniform("uAmbientSky");
+    su_.ambientGround = scene_.Uniform("uAmbientGround");
+    su_.objectSpace = scene_.Uniform("uObjectSpace");
+    su_.objectScale = scene_.Uniform("uObjectScale");
+    su_.texture = scene_.Uniform("uTexture");
+    su_.textureMode = scene_.Uniform("uTextureMode");
+    su_.tiling = scene_.Uniform("uTiling");
+    su_.unlit = scene_.Uniform("uUnlit");
     su_.dirColor = scene_.Uniform("uDirColor");
     su_.dirToLight = scene_.Uniform("uDirToLight");
     su_.pointCount = scene_.Uniform("uPointCount");
@@ -214,6 +259,7 @@ bool GlRenderer::Initialize(std::string& error) {
 void GlRenderer::Shutdown() {
     if (!initialized_) return;
     meshes_.Clear();
+    textures_.Clear();
     ReleaseTarget();
     scene_.Release();
     post_.Release();
@@ -314,53 +360,154 @@ void GlRenderer::Render() {
 void GlRenderer::SetLights(const Camera& camera) {
     const RenderRegistry& registry = RenderRegistry::Of(camera.gameObject().engine());
     const Light* sun = nullptr;
-    float points[kMaxPointLights * 4] = {};
-    float colors[kMaxPointLights * 3] = {};
-    float spots[kMaxPointLights * 4] = {};
-    int count = 0;
+    sceneLightCount_ = 0;
     for (const Light* l : registry.lights()) {
         if (!std::isfinite(l->intensity) || l->intensity <= 0.0f) continue;
         if (l->type == Light::Type::Directional) {
             if (!sun || Luminance(*l) > Luminance(*sun)) sun = l;
             continue;
         }
-        if (count >= kMaxPointLights || !(l->range > 0.0f)) continue;
+        if (sceneLightCount_ >= kMaxSceneLights || !(l->range > 0.0f) || l->roomMask == 0) continue;
+        SceneLight& s = sceneLights_[static_cast<size_t>(sceneLightCount_++)];
         const Vector3 p = l->transform().position();
-        points[count * 4 + 0] = p.x;
-        points[count * 4 + 1] = p.y;
-        points[count * 4 + 2] = p.z;
-        points[count * 4 + 3] = l->range;
+        s.posRange[0] = p.x;
+        s.posRange[1] = p.y;
+        s.posRange[2] = p.z;
+        s.posRange[3] = l->range;
         const Vector3 c = Rgb(l->color, l->intensity);
-        colors[count * 3 + 0] = c.x;
-        colors[count * 3 + 1] = c.y;
-        colors[count * 3 + 2] = c.z;
+        s.color[0] = c.x;
+        s.color[1] = c.y;
+        s.color[2] = c.z;
+        s.roomMask = l->roomMask;
         if (l->type == Light::Type::Spot) {
             const Vector3 f = l->transform().forward();
-            spots[count * 4 + 0] = f.x;
-            spots[count * 4 + 1] = f.y;
-            spots[count * 4 + 2] = f.z;
-            spots[count * 4 + 3] = std::cos(Mathf::Clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad);
+            s.spot[0] = f.x;
+            s.spot[1] = f.y;
+            s.spot[2] = f.z;
+            s.spot[3] = std::cos(Mathf::Clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad);
         } else {
-            spots[count * 4 + 3] = -2.0f;
+            s.spot[0] = s.spot[1] = s.spot[2] = 0.0f;
+            s.spot[3] = -2.0f;
         }
-        ++count;
     }
-    const Color ambient = RenderSettings::ambientLight;
-    glUniform3f(su_.ambient, ambient.r, ambient.g, ambient.b);
+    const Color sky = RenderSettings::hemisphere ? RenderSettings::ambientSky : RenderSettings::ambientLight;
+    const Color ground = RenderSettings::hemisphere ? RenderSettings::ambientGround : RenderSettings::ambientLight;
+    glUniform3f(su_.ambientSky, sky.r, sky.g, sky.b);
+    glUniform3f(su_.ambientGround, ground.r, ground.g, ground.b);
     if (sun) {
         const Vector3 c = Rgb(sun->color, sun->intensity);
         const Vector3 toLight = -sun->transform().forward();
-        glUniform3f(su_.dirColor, c.x, c.y, c.z);
+        sunColor_[0] = c.x;
+        sunColor_[1] = c.y;
+        sunColor_[2] = c.z;
         glUniform3f(su_.dirToLight, toLight.x, toLight.y, toLight.z);
     } else {
-        glUniform3f(su_.dirColor, 0.0f, 0.0f, 0.0f);
+        sunColor_[0] = sunColor_[1] = sunColor_[2] = 0.0f;
         glUniform3f(su_.dirToLight, 0.0f, 1.0f, 0.0f);
     }
+    boundLightCount_ = -1;
+    boundSun_ = -1;
+    stats_.pointLights = sceneLightCount_;
+}
+
+void GlRenderer::BindLights(const Renderer& renderer, const Bounds& world) {
+    // The sun reaches indoor surfaces only where its shadow map can say what blocks it.
+    const int sunOn = (renderer.roomMask & Renderer::kOutdoors) != 0 ? 1 : 0;
+    if (sunOn != boundSun_) {
+        const float k = static_cast<float>(sunOn);
+        glUniform3f(su_.dirColor, sunColor_[0] * k, sunColor_[1] * k, sunColor_[2] * k);
+        boundSun_ = sunOn;
+    }
+
+    // The nearest lights of the renderer's rooms that reach its box, nearest first.
+    std::array<int, kMaxPointLights> chosen{};
+    std::array<float, kMaxPointLights> distance{};
+    int count = 0;
+    const float radius = world.extents.magnitude();
+    for (int i = 0; i < sceneLightCount_; ++i) {
+        const SceneLight& l = sceneLights_[static_cast<size_t>(i)];
+        if ((l.roomMask & renderer.roomMask) == 0) continue;
+        const float d = Vector3::Distance(world.center, {l.posRange[0], l.posRange[1], l.posRange[2]});
+        if (d - radius > l.posRange[3]) continue;
+        int at = count < kMaxPointLights ? count : kMaxPointLights;
+        while (at > 0 && distance[static_cast<size_t>(at - 1)] > d) --at;
+        if (at >= kMaxPointLights) continue;
+        const int last = count < kMaxPointLights ? count : kMaxPointLights - 1;
+        for (int k = last; k > at; --k) {
+            chosen[static_cast<size_t>(k)] = chosen[static_cast<size_t>(k - 1)];
+            distance[static_cast<size_t>(k)] = distance[static_cast<size_t>(k - 1)];
+        }
+        chosen[static_cast<size_t>(at)] = i;
+        distance[static_cast<size_t>(at)] = d;
+        if (count < kMaxPointLights) ++count;
+    }
+    if (count == boundLightCount_ && std::equal(chosen.begin(), chosen.begin() + count, boundLights_.begin())) return;
+
+    float points[kMaxPointLights * 4] = {};
+    float colors[kMaxPointLights * 3] = {};
+    float spots[kMaxPointLights * 4] = {};
+    for (int k = 0; k < count; ++k) {
+        const SceneLight& l = sceneLights_[static_cast<size_t>(chosen[static_cast<size_t>(k)])];
+        std::copy(l.posRange, l.posRange + 4, points + k * 4);
+        std::copy(l.color, l.color + 3, colors + k * 3);
+        std::copy(l.spot, l.spot + 4, spots + k * 4);
+    }
     glUniform1i(su_.pointCount, count);
-    glUniform4fv(su_.pointPosRange, kMaxPointLights, points);
-    glUniform3fv(su_.pointColor, kMaxPointLights, colors);
-    glUniform4fv(su_.spot, kMaxPointLights, spots);
-    stats_.pointLights = count;
+    if (count > 0) {
+        glUniform4fv(su_.pointPosRange, count, points);
+        glUniform3fv(su_.pointColor, count, colors);
+        glUniform4fv(su_.spot, count, spots);
+    }
+    boundLights_ = chosen;
+    boundLightCount_ = count;
+}
+
+unsigned int GlRenderer::TextureOf(Material& material) {
+    if (material.textureName.empty()) return 0;
+    if (!material.texture) {
+        material.texture = TextureSource::Make(material.textureName);
+        if (!material.texture) {
+            // Drawn in its colour from now on; asking again every frame would not help.
+            Log::Warning("material " + material.name + ": no texture is named \"" + material.textureName + "\"");
+            material.textureName.clear();
+            return 0;
+        }
+    }
+    const int before = textures_.uploads();
+    const unsigned int id = textures_.Get(material.texture);
+    stats_.textureUploads += textures_.uploads() - before;
+    return id;
+}
+
+void GlRenderer::PrepareTextures() {
+    if (!initialized_) return;
+    Engine* engine = Engine::Current();
+    const RenderRegistry* registry = engine ? engine->GetService<RenderRegistry>() : nullptr;
+    if (!registry) return;
+    for (Renderer* r : registry->renderers())
+        if (r->sharedMaterial) TextureOf(*r->sharedMaterial);
+}
+
+void GlRenderer::BindMaterial(const Material* material, const Renderer& renderer) {
+    const Color c = material ? material->color : Color::white();
+    glUniform4f(su_.color, c.r, c.g, c.b, c.a);
+    glUniform1i(su_.unlit, material && material->unlit ? 1 : 0);
+    const unsigned int texture = material ? TextureOf(*renderer.sharedMaterial) : 0;
+    if (texture == 0) {
+        glUniform1i(su_.textureMode, 0);
+        return;
+    }
+    const Mesh* mesh = renderer.drawnMesh();
+    const bool meshUv = material->useMeshUv && mesh && mesh->uv.size() == mesh->vertices.size();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1i(su_.textureMode, meshUv ? 2 : 1);
+    glUniform1f(su_.tiling, std::isfinite(material->tiling) && material->tiling > 1e-3f ? material->tiling : 1.0f);
+    glUniform1i(su_.objectSpace, renderer.isStatic ? 0 : 1);
+    if (!renderer.isStatic) {
+        const Vector3 s = renderer.transform().lossyScale();
+        glUniform3f(su_.objectScale, s.x, s.y, s.z);
+    }
 }
 
 void GlRenderer::DrawScene(const Camera& camera) {
@@ -392,8 +539,10 @@ void GlRenderer::DrawScene(const Camera& camera) {
     glFrontFace(GL_CW);
 
     scene_.Use();
+    glUniform1i(su_.texture, 0);
     const Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
     glUniformMatrix4fv(su_.viewProj, 1, GL_FALSE, viewProj.data);
+    SetFrustum(viewProj);
     SetLights(camera);
 
     const Vector3 eye = camera.transform().position();
@@ -426,13 +575,65 @@ void GlRenderer::DrawScene(const Camera& camera) {
     glDisable(GL_SCISSOR_TEST);
 }
 
+void GlRenderer::SetFrustum(const Matrix4x4& m) {
+    // Each side of the view volume from the rows of the projection (Gribb and Hartmann).
+    for (int i = 0; i < 3; ++i)
+        for (int sign = 0; sign < 2; ++sign) {
+            const float k = sign == 0 ? 1.0f : -1.0f;
+            frustum_[static_cast<size_t>(i * 2 + sign)] = {m(3, 0) + k * m(i, 0), m(3, 1) + k * m(i, 1),
+                                                          m(3, 2) + k * m(i, 2), m(3, 3) + k * m(i, 3)};
+        }
+}
+
+bool GlRenderer::InView(const Bounds& b) const {
+    const Vector3 lo = b.min();
+    const Vector3 hi = b.max();
+    for (const Plane& p : frustum_) {
+        // The box's corner furthest along the plane's normal.
+        const float x = p.a >= 0.0f ? hi.x : lo.x;
+        const float y = p.b >= 0.0f ? hi.y : lo.y;
+        const float z = p.c >= 0.0f ? hi.z : lo.z;
+        if (p.a * x + p.b * y + p.c * z + p.d < 0.0f) return false;
+    }
+    return true;
+}
+
+namespace {
+
+Bounds WorldBox(const Matrix4x4& model, const Bounds& local) {
+    // The eight corners carried over; their box is the world box.
+    const Vector3 lo = local.min();
+    const Vector3 hi = local.max();
+    Bounds world;
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 c{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+        const Vector3 p{model(0, 0) * c.x + model(0, 1) * c.y + model(0, 2) * c.z + model(0, 3),
+                        model(1, 0) * c.x + model(1, 1) * c.y + model(1, 2) * c.z + model(1, 3),
+                        model(2, 0) * c.x + model(2, 1) * c.y + model(2, 2) * c.z + model(2, 3)};
+        if (i == 0)
+            world = Bounds(p, Vector3::zero());
+        else
+            world.Encapsulate(p);
+    }
+    return world;
+}
+
+}  // namespace
+
 void GlRenderer::DrawRenderer(Renderer& renderer, uint64_t frame) {
     const Mesh* mesh = renderer.drawnMesh();
     if (!mesh) return;
+    const int uploadsBefore = meshes_.uploads();
     const GlMeshCache::Entry* entry = meshes_.Get(*mesh, frame);
+    stats_.meshUploads += meshes_.uploads() - uploadsBefore;
     if (!entry) return;
 
     const Matrix4x4 model = renderer.transform().localToWorldMatrix();
+    const Bounds world = WorldBox(model, entry->bounds);
+    if (!InView(world)) {
+        ++stats_.culled;
+        return;
+    }
     const Matrix4x4 inv = model.inverse().transpose();
     const float normalMatrix[9] = {inv(0, 0), inv(1, 0), inv(2, 0), inv(0, 1), inv(1, 1),
                                    inv(2, 1), inv(0, 2), inv(1, 2), inv(2, 2)};
@@ -442,10 +643,10 @@ void GlRenderer::DrawRenderer(Renderer& renderer, uint64_t frame) {
                       model(0, 2) * (model(1, 0) * model(2, 1) - model(1, 1) * model(2, 0));
     glFrontFace(det < 0.0f ? GL_CCW : GL_CW);
 
-    const Color c = renderer.sharedMaterial ? renderer.sharedMaterial->color : Color::white();
     glUniformMatrix4fv(su_.model, 1, GL_FALSE, model.data);
     glUniformMatrix3fv(su_.normalMatrix, 1, GL_FALSE, normalMatrix);
-    glUniform4f(su_.color, c.r, c.g, c.b, c.a);
+    BindMaterial(renderer.sharedMaterial.get(), renderer);
+    BindLights(renderer, world);
     glBindVertexArray(entry->vao);
     glDrawElements(GL_TRIANGLES, entry->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,20 +9,23 @@
 #include "platform/math/Matrix4x4.h"
 #include "platform/render/GlMeshCache.h"
 #include "platform/render/GlShader.h"
+#include "platform/render/GlTextureCache.h"
+#include "platform/render/RenderStats.h"
 
 namespace platform {
 
 class Camera;
+class Material;
 class Engine;
 class Renderer;
 
 // Draws the scene with OpenGL 3.3 core at step 10 of the frame (OnPresent), into the window's
 // current context:
 //
-//   1. the main camera's view of every active renderer whose layer the camera draws, lit by the
-//      ambient light, the brightest directional light and up to kMaxPointLights point and spot
-//      lights with range, into an off-screen target sized by the quality preset's resolution
-//      scale and multisampled as the preset says;
+//   1. the main camera's view of every active renderer whose layer the camera draws and whose
+//      box is in view, lit by the ambient light, the brightest directional light and up to
+//      kMaxPointLights point and spot lights of its own rooms, nearest first, into an off-screen
+//      target sized by the quality preset's resolution scale and multisampled as it says;
 //   2. the post-processing pass that brings the target to the window: vignette, colour grading
 //      and grain as the volumes around the camera say.
 //
@@ -29,21 +33,10 @@ class Renderer;
 // Headless runs never create one. Needs a current context from Initialize to Shutdown.
 class GlRenderer final : public EngineService {
 public:
-    static constexpr int kMaxPointLights = 8;
+    static constexpr int kMaxPointLights = 8;      // per renderer
+    static constexpr int kMaxSceneLights = 128;    // point and spot lights considered per frame
 
-    // What the last frame drew, for tests, benchmarks and the log.
-    struct FrameStats {
-        int sceneWidth = 0;     // the off-screen target, after the resolution scale
-        int sceneHeight = 0;
-        int samples = 0;        // MSAA samples in use (0: none)
-        int drawCalls = 0;
-        int triangles = 0;
-        int pointLights = 0;
-        bool drewCamera = false;
-        bool vignette = false;
-        bool colorGrading = false;
-        bool grain = false;
-    };
+    using FrameStats = RenderStats;
 
     GlRenderer();
     ~GlRenderer() override;
@@ -62,6 +55,11 @@ public:
     int maxSamples() const { return maxSamples_; }
     const FrameStats& lastFrame() const { return stats_; }
     const GlMeshCache& meshCache() const { return meshes_; }
+    const GlTextureCache& textureCache() const { return textures_; }
+
+    // Makes and uploads the texture of every material the scene's renderers use, so the first
+    // frame of a scene does not; a scene load calls it once its objects exist.
+    void PrepareTextures();
 
     // Draws the frame now (OnPresent calls it).
     void Render();
@@ -77,12 +75,26 @@ private:
         Renderer* renderer;
         float distance;
     };
+    struct SceneLight {
+        float posRange[4];
+        float color[3];
+        float spot[4];
+        uint32_t roomMask;
+    };
+    struct Plane {
+        float a, b, c, d;
+    };
 
     void EnsureTarget(int width, int height, int samples);
     void ReleaseTarget();
     void DrawScene(const Camera& camera);
     void DrawRenderer(Renderer& renderer, uint64_t frame);
     void SetLights(const Camera& camera);
+    void SetFrustum(const Matrix4x4& viewProj);
+    bool InView(const Bounds& world) const;
+    void BindLights(const Renderer& renderer, const Bounds& world);
+    void BindMaterial(const Material* material, const Renderer& renderer);
+    unsigned int TextureOf(Material& material);
     void PostProcess(const Camera* camera);
 
     bool initialized_ = false;
@@ -94,13 +106,25 @@ private:
     GlShader post_;
     unsigned int emptyVao_ = 0;
     GlMeshCache meshes_;
+    GlTextureCache textures_;
     FrameStats stats_;
     std::vector<Transparent> transparent_;
 
+    // This frame's lights and view, gathered once before the renderers are drawn.
+    std::array<SceneLight, kMaxSceneLights> sceneLights_{};
+    int sceneLightCount_ = 0;
+    float sunColor_[3] = {};
+    std::array<Plane, 6> frustum_{};
+    // The lights the program holds now, so a run of renderers lit alike uploads them once.
+    std::array<int, kMaxPointLights> boundLights_{};
+    int boundLightCount_ = -1;
+    int boundSun_ = -1;
+
     // Uniform locations, looked up once.
     struct SceneUniforms {
-        int model = -1, normalMatrix = -1, viewProj = -1, color = -1, ambient = -1;
+        int model = -1, normalMatrix = -1, viewProj = -1, color = -1, ambientSky = -1, ambientGround = -1;
         int dirColor = -1, dirToLight = -1, pointCount = -1, pointPosRange = -1, pointColor = -1, spot = -1;
+        int objectSpace = -1, objectScale = -1, texture = -1, textureMode = -1, tiling = -1, unlit = -1;
     } su_;
     struct PostUniforms {
         int scene = -1, aspect = -1, time = -1;
