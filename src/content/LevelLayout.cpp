@@ -103,6 +103,7 @@ LevelLayout::Decor ReadDecor(const AssetReader& d, const LevelLayout& level, boo
     decor.color = d.ColorOr("color", platform::Color::white());
     decor.material = ReadMaterial(d, level.library, libraryLoaded);
     decor.roomMask = ReadRooms(d, level.rooms);
+    decor.castShadows = d.BoolOr("castShadows", true);
     return decor;
 }
 
@@ -265,6 +266,7 @@ platform::PostProcessVolume* LevelLayout::Build() const {
             ? Primitives::Ball(d.name, &geometry->transform(), d.position, d.size, d.color)
             : Primitives::Box(d.name, &geometry->transform(), d.position, d.rotation, d.size, d.color, false);
         Dress(*piece, library, d.material, d.roomMask);
+        if (platform::MeshRenderer* r = piece->GetComponent<platform::MeshRenderer>()) r->castShadows = d.castShadows;
     }
     for (const Lamp& l : lamps) {
         platform::GameObject* lampObject = Primitives::Node(l.name, &geometry->transform(), l.position);

@@ -60,6 +60,7 @@ public:
         platform::Color color = platform::Color::white();
         std::string material;
         uint32_t roomMask = ~0u;
+        bool castShadows = true;      // false for what lies under everything (a lawn)
     };
 
     // A point light lighting only its rooms, with a fitting drawn unlit around it.

@@ -424,6 +424,44 @@ TEST_F(GlWorld, StaticMeshesUploadOnceAndPiecesOutOfViewAreNotDrawn) {
     EXPECT_EQ(renderer->lastFrame().drawCalls, 1);
 }
 
+TEST_F(GlWorld, TheSunCastsTheShadowOfStaticPiecesWhenThePresetHasShadows) {
+    RenderSettings::ambientLight = Color::black();
+    camera->transform().SetPosition({0, 6, 0});
+    camera->transform().SetRotation(Quaternion::Euler(90, 0, 0));   // looking down
+    MeshRenderer* floor = Shape(PrimitiveType::Cube, {0, -0.5f, 0}, Color::white(), {10, 1, 10});
+    MeshRenderer* box = Shape(PrimitiveType::Cube, {0, 0.5f, 0}, Color::white());
+    floor->isStatic = box->isStatic = true;
+    // Down at 60 degrees, towards +z: the box's shadow reaches about 1.08 m along +z.
+    LightOf(Light::Type::Directional, {0, 5, 0}, Quaternion::Euler(60, 0, 0));
+    const Vector3 shade{0, 0, 0.8f}, sunny{0, 0, -0.8f};
+
+    QualitySettings::SetLevels({{"Shadows", 1.0f, 0, true}});
+    GlTestWindow::Frame f = Draw();
+    EXPECT_TRUE(renderer->lastFrame().shadowMap);
+    EXPECT_NEAR(At(f, *camera, sunny).r, 221, 3);   // 255 × cos 30
+    EXPECT_LT(At(f, *camera, shade).r, 10);
+    EXPECT_NEAR(At(f, *camera, {0, 0, 1.4f}).r, 221, 3);   // past the shadow's end
+    // Drawn once; again only when a static caster moves.
+    const int renders = renderer->shadowMapRenders();
+    Draw();
+    Shape(PrimitiveType::Sphere, {3, 1, 3}, Color::white())->gameObject();   // moving pieces cast none
+    Draw();
+    EXPECT_EQ(renderer->shadowMapRenders(), renders);
+    box->transform().SetPosition({0, 0.5f, -3});
+    f = Draw();
+    EXPECT_EQ(renderer->shadowMapRenders(), renders + 1);
+    EXPECT_NEAR(At(f, *camera, shade).r, 221, 3);
+
+    // Without the flag: no map, no shadow, and the sun lights only what is outdoors.
+    box->transform().SetPosition({0, 0.5f, 0});
+    QualitySettings::SetLevels({{"Plain", 1.0f, 0, false}});
+    f = Draw();
+    EXPECT_FALSE(renderer->lastFrame().shadowMap);
+    EXPECT_NEAR(At(f, *camera, shade).r, 221, 3);
+    floor->roomMask = 1u << 1;
+    EXPECT_EQ(At(Draw(), *camera, sunny).r, 0);
+}
+
 class UIDrawing : public GlWorld {
 protected:
     GameObject* canvasObject = nullptr;

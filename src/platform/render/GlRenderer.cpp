@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -72,7 +73,18 @@ uniform int uPointCount;
 uniform vec4 uPointPosRange[8];
 uniform vec3 uPointColor[8];
 uniform vec4 uSpot[8];   // xyz: the way the spot shines; w: cosine of half its cone (-2: a point light)
+uniform int uShadowOn;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;   // world to the map's texture coordinates and depth
 out vec4 fragColor;
+
+// How much of the sun reaches this point: 1 outside the map, the filtered comparison inside.
+float Sunlit(vec3 n) {
+    if (uShadowOn == 0) return 1.0;
+    vec4 p = uShadowMatrix * vec4(vWorld + n * 0.03, 1.0);
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    return texture(uShadowMap, vec3(p.xy, p.z - 0.002));
+}
 
 vec3 Albedo() {
     if (uTextureMode == 1) {
@@ -96,7 +108,8 @@ void main() {
     float halfway = len > 1e-6 ? 0.0 : 0.5;
     // Sky from above, ground from below.
     vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    light += uDirColor * max(max(dot(n, uDirToLight), 0.0), halfway);
+    float sun = max(max(dot(n, uDirToLight), 0.0), halfway);
+    if (sun > 0.0) light += uDirColor * sun * Sunlit(n);
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPosRange[i].xyz - vWorld;
         float dist = length(d);
@@ -110,6 +123,17 @@ void main() {
     }
     fragColor = vec4(albedo * light, uColor.a);
 }
+)";
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0)); }
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
 )";
 
 // One triangle covering the screen; no vertex buffer needed.
@@ -196,6 +220,25 @@ float Luminance(const Light& l) {
     return (0.2126f * l.color.r + 0.7152f * l.color.g + 0.0722f * l.color.b) * l.intensity;
 }
 
+const Light* BrightestSun(const RenderRegistry& registry) {
+    const Light* sun = nullptr;
+    for (const Light* l : registry.lights())
+        if (l->type == Light::Type::Directional && std::isfinite(l->intensity) && l->intensity > 0.0f)
+            if (!sun || Luminance(*l) > Luminance(*sun)) sun = l;
+    return sun;
+}
+
+bool CastsShadow(const Renderer& r) {
+    const Material* m = r.sharedMaterial.get();
+    return r.isStatic && r.castShadows && r.drawnMesh() && !(m && (m->color.a < 0.999f || m->unlit));
+}
+
+uint64_t MixBits(uint64_t h, float v) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return (h ^ bits) * 1099511628211ull;
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer() { transparent_.reserve(64); }
@@ -212,6 +255,17 @@ bool GlRenderer::Initialize(std::string& error) {
     if (initialized_) return true;
     if (!scene_.Build(kSceneVertex, kSceneFragment, error)) return false;
     if (!post_.Build(kPostVertex, kPostFragment, error)) return false;
+    if (!depth_.Build(kDepthVertex, kDepthFragment, error)) return false;
+    du_model_ = depth_.Uniform("uModel");
+    du_viewProj_ = depth_.Uniform("uViewProj");
+    su_.shadowOn = scene_.Uniform("uShadowOn");
+    su_.shadowMap = scene_.Uniform("uShadowMap");
+    su_.shadowMatrix = scene_.Uniform("uShadowMatrix");
+    // The two samplers keep units of their own, so their types never meet on one unit.
+    scene_.Use();
+    glUniform1i(su_.texture, 0);
+    glUniform1i(su_.shadowMap, 1);
+    glUseProgram(0);
 
     su_.model = scene_.Uniform("uModel");
     su_.normalMatrix = scene_.Uniform("uNormalMatrix");
@@ -261,6 +315,8 @@ void GlRenderer::Shutdown() {
     meshes_.Clear();
     textures_.Clear();
     ReleaseTarget();
+    ReleaseShadowMap();
+    depth_.Release();
     scene_.Release();
     post_.Release();
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
@@ -359,14 +415,10 @@ void GlRenderer::Render() {
 
 void GlRenderer::SetLights(const Camera& camera) {
     const RenderRegistry& registry = RenderRegistry::Of(camera.gameObject().engine());
-    const Light* sun = nullptr;
+    const Light* sun = BrightestSun(registry);
     sceneLightCount_ = 0;
     for (const Light* l : registry.lights()) {
-        if (!std::isfinite(l->intensity) || l->intensity <= 0.0f) continue;
-        if (l->type == Light::Type::Directional) {
-            if (!sun || Luminance(*l) > Luminance(*sun)) sun = l;
-            continue;
-        }
+        if (!std::isfinite(l->intensity) || l->intensity <= 0.0f || l->type == Light::Type::Directional) continue;
         if (sceneLightCount_ >= kMaxSceneLights || !(l->range > 0.0f) || l->roomMask == 0) continue;
         SceneLight& s = sceneLights_[static_cast<size_t>(sceneLightCount_++)];
         const Vector3 p = l->transform().position();
@@ -408,11 +460,19 @@ void GlRenderer::SetLights(const Camera& camera) {
     boundLightCount_ = -1;
     boundSun_ = -1;
     stats_.pointLights = sceneLightCount_;
+    glUniform1i(su_.shadowOn, shadowActive_ ? 1 : 0);
+    if (shadowActive_) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glActiveTexture(GL_TEXTURE0);
+        glUniform1i(su_.shadowMap, 1);
+        glUniformMatrix4fv(su_.shadowMatrix, 1, GL_FALSE, shadowMatrix_.data);
+    }
 }
 
 void GlRenderer::BindLights(const Renderer& renderer, const Bounds& world) {
     // The sun reaches indoor surfaces only where its shadow map can say what blocks it.
-    const int sunOn = (renderer.roomMask & Renderer::kOutdoors) != 0 ? 1 : 0;
+    const int sunOn = shadowActive_ || (renderer.roomMask & Renderer::kOutdoors) != 0 ? 1 : 0;
     if (sunOn != boundSun_) {
         const float k = static_cast<float>(sunOn);
         glUniform3f(su_.dirColor, sunColor_[0] * k, sunColor_[1] * k, sunColor_[2] * k);
@@ -538,6 +598,11 @@ void GlRenderer::DrawScene(const Camera& camera) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
 
+    UpdateShadowMap(BrightestSun(registry));
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
     scene_.Use();
     glUniform1i(su_.texture, 0);
     const Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
@@ -573,6 +638,107 @@ void GlRenderer::DrawScene(const Camera& camera) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::ReleaseShadowMap() {
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    shadowFbo_ = shadowTexture_ = 0;
+    shadowSignature_ = 0;
+    shadowActive_ = false;
+}
+
+void GlRenderer::UpdateShadowMap(const Light* sun) {
+    shadowActive_ = false;
+    if (!sun || !QualitySettings::current().shadows) return;
+    const RenderRegistry& registry = RenderRegistry::Of(sun->gameObject().engine());
+
+    // What the map depends on: the sun's way and every static caster's pose and mesh.
+    uint64_t signature = 1469598103934665603ull;
+    const Quaternion q = sun->transform().rotation();
+    for (const float v : {q.x, q.y, q.z, q.w}) signature = MixBits(signature, v);
+    Bounds casters;
+    int count = 0;
+    for (const Renderer* r : registry.renderers()) {
+        if (!CastsShadow(*r)) continue;
+        const Transform& t = r->transform();
+        const Vector3 p = t.position(), s = t.lossyScale();
+        const Quaternion o = t.rotation();
+        for (const float v : {p.x, p.y, p.z, s.x, s.y, s.z, o.x, o.y, o.z, o.w}) signature = MixBits(signature, v);
+        signature = (signature ^ reinterpret_cast<uintptr_t>(r->drawnMesh())) * 1099511628211ull;
+        const Bounds b = r->bounds();
+        if (count++ == 0)
+            casters = b;
+        else {
+            casters.Encapsulate(b.min());
+            casters.Encapsulate(b.max());
+        }
+    }
+    if (count == 0) return;
+    shadowActive_ = true;
+    stats_.shadowMap = true;
+    if (shadowFbo_ && signature == shadowSignature_) return;
+    shadowSignature_ = signature;
+    ++shadowRenders_;
+
+    if (!shadowFbo_) {
+        glGenTextures(1, &shadowTexture_);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        // Compared in the lookup, filtered between texels: soft edges for one tap.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    }
+
+    // An orthographic view along the sun just holding every caster.
+    const Matrix4x4 view = Matrix4x4::View(casters.center, q);
+    Vector3 lo, hi;
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 c{(i & 1) ? casters.max().x : casters.min().x, (i & 2) ? casters.max().y : casters.min().y,
+                        (i & 4) ? casters.max().z : casters.min().z};
+        const Vector3 v = view.MultiplyPoint3x4(c);
+        lo = i == 0 ? v : Vector3::Min(lo, v);
+        hi = i == 0 ? v : Vector3::Max(hi, v);
+    }
+    const Matrix4x4 viewProj = Matrix4x4::Ortho(lo.x, hi.x, lo.y, hi.y, lo.z - 0.5f, hi.z + 0.5f) * view;
+    Matrix4x4 toTexture = Matrix4x4::Scale({0.5f, 0.5f, 0.5f});
+    toTexture(0, 3) = toTexture(1, 3) = toTexture(2, 3) = 0.5f;
+    shadowMatrix_ = toTexture * viewProj;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    depth_.Use();
+    glUniformMatrix4fv(du_viewProj_, 1, GL_FALSE, viewProj.data);
+    const uint64_t frame = sun->gameObject().engine().time().frameCount;
+    for (Renderer* r : registry.renderers()) {
+        if (!CastsShadow(*r)) continue;
+        const GlMeshCache::Entry* entry = meshes_.Get(*r->drawnMesh(), frame);
+        if (!entry) continue;
+        const Matrix4x4 model = r->transform().localToWorldMatrix();
+        glUniformMatrix4fv(du_model_, 1, GL_FALSE, model.data);
+        glBindVertexArray(entry->vao);
+        glDrawElements(GL_TRIANGLES, entry->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.samples ? target_.msFbo : target_.fbo);
 }
 
 void GlRenderer::SetFrustum(const Matrix4x4& m) {

@@ -15,6 +15,7 @@
 namespace platform {
 
 class Camera;
+class Light;
 class Material;
 class Engine;
 class Renderer;
@@ -35,6 +36,7 @@ class GlRenderer final : public EngineService {
 public:
     static constexpr int kMaxPointLights = 8;      // per renderer
     static constexpr int kMaxSceneLights = 128;    // point and spot lights considered per frame
+    static constexpr int kShadowMapSize = 1024;
 
     using FrameStats = RenderStats;
 
@@ -56,6 +58,8 @@ public:
     const FrameStats& lastFrame() const { return stats_; }
     const GlMeshCache& meshCache() const { return meshes_; }
     const GlTextureCache& textureCache() const { return textures_; }
+    // How many times the sun's shadow map has been drawn (once per change of the static casters).
+    int shadowMapRenders() const { return shadowRenders_; }
 
     // Makes and uploads the texture of every material the scene's renderers use, so the first
     // frame of a scene does not; a scene load calls it once its objects exist.
@@ -90,6 +94,8 @@ private:
     void DrawScene(const Camera& camera);
     void DrawRenderer(Renderer& renderer, uint64_t frame);
     void SetLights(const Camera& camera);
+    void UpdateShadowMap(const Light* sun);
+    void ReleaseShadowMap();
     void SetFrustum(const Matrix4x4& viewProj);
     bool InView(const Bounds& world) const;
     void BindLights(const Renderer& renderer, const Bounds& world);
@@ -120,11 +126,21 @@ private:
     int boundLightCount_ = -1;
     int boundSun_ = -1;
 
+    // The sun's shadow map of static casters, drawn again only when they or the sun move.
+    GlShader depth_;
+    unsigned int shadowFbo_ = 0, shadowTexture_ = 0;
+    uint64_t shadowSignature_ = 0;
+    bool shadowActive_ = false;
+    Matrix4x4 shadowMatrix_;
+    int shadowRenders_ = 0;
+    int du_model_ = -1, du_viewProj_ = -1;
+
     // Uniform locations, looked up once.
     struct SceneUniforms {
         int model = -1, normalMatrix = -1, viewProj = -1, color = -1, ambientSky = -1, ambientGround = -1;
         int dirColor = -1, dirToLight = -1, pointCount = -1, pointPosRange = -1, pointColor = -1, spot = -1;
         int objectSpace = -1, objectScale = -1, texture = -1, textureMode = -1, tiling = -1, unlit = -1;
+        int shadowOn = -1, shadowMap = -1, shadowMatrix = -1;
     } su_;
     struct PostUniforms {
         int scene = -1, aspect = -1, time = -1;

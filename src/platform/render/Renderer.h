@@ -29,6 +29,8 @@ public:
     // The object never moves (walls, floors, fixed furniture): its texture is projected in world
     // space and it casts the sun's shadow. Moving pieces keep false.
     bool isStatic = false;
+    // Whether a static renderer blocks the sun in its shadow map (a lawn under everything need not).
+    bool castShadows = true;
 
     Material& material();
     // The mesh drawn: the filter's for a MeshRenderer, the renderer's own for a skinned one.
