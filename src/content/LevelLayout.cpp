@@ -250,6 +250,19 @@ platform::MeshPtr MeshWithOpenings(const LevelLayout::Solid& s) {
     return Primitives::Boxes(s.name + " (drawn)", pieces);
 }
 
+// Furniture stands on a soft dark blob a little wider than its foot, whether or not the sun's
+// shadow map is drawn: the contact shadow no lamp gives.
+void AddContactShadow(platform::GameObject& geometry, const LevelLayout::Solid& s, const MaterialLibrary& library) {
+    const platform::MaterialPtr blob = library.Find("contact_shadow");
+    if (!blob) return;
+    const platform::Vector3 foot{s.position.x, s.position.y - s.size.y * 0.5f + 0.004f, s.position.z};
+    const platform::Vector3 size{s.size.x + 0.5f, 0.002f, s.size.z + 0.5f};
+    platform::GameObject* piece = Primitives::Box(s.name + " Contact Shadow", &geometry.transform(), foot,
+                                                  {0.0f, s.rotation.y, 0.0f}, size, blob->color, false);
+    Dress(*piece, library, "contact_shadow", s.roomMask);
+    piece->GetComponent<platform::MeshRenderer>()->castShadows = false;
+}
+
 }  // namespace
 
 platform::PostProcessVolume* LevelLayout::Build() const {
@@ -259,6 +272,7 @@ platform::PostProcessVolume* LevelLayout::Build() const {
             Primitives::Box(s.name, &geometry->transform(), s.position, s.rotation, s.size, s.color, true);
         Dress(*box, library, s.material, s.roomMask);
         if (!s.openings.empty()) box->GetComponent<platform::MeshFilter>()->sharedMesh = MeshWithOpenings(s);
+        if (s.kind == Kind::Box) AddContactShadow(*geometry, s, library);
     }
     // Looks only: decor has no collider and lamps light only their rooms.
     for (const Decor& d : decor) {

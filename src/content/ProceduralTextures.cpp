@@ -186,6 +186,23 @@ void Fabric(platform::Texture& t, uint32_t seed) {
         }
 }
 
+// Contact darkening under a piece of furniture: opaque in the middle, fading to nothing at the
+// edges (white, so the material's colour says how dark). Clear at every edge, so it "tiles" too.
+void Blob(platform::Texture& t, uint32_t seed) {
+    (void)seed;
+    constexpr int kHalf = kSize / 2;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            // Distance from the middle in a rounded square, 0 .. 256 at the edge.
+            const int dx = std::abs(x * 2 + 1 - kSize) * 128 / kHalf, dy = std::abs(y * 2 + 1 - kSize) * 128 / kHalf;
+            const int d = std::max(dx, dy) * 3 / 4 + std::min(dx, dy) / 4;
+            const int a = d < 150 ? 255 : d >= 250 ? 0 : (250 - d) * (250 - d) * 255 / (100 * 100);
+            uint8_t* p = t.Pixel(x, y);
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(a);
+        }
+}
+
 using Painter = void (*)(platform::Texture&, uint32_t);
 
 struct Kind {
@@ -194,7 +211,8 @@ struct Kind {
 };
 
 constexpr Kind kKinds[] = {{"wood", Wood},         {"tiles", Tiles},       {"plaster", Plaster}, {"carpet", Carpet},
-                           {"linoleum", Linoleum}, {"concrete", Concrete}, {"grass", Grass},     {"fabric", Fabric}};
+                           {"linoleum", Linoleum}, {"concrete", Concrete}, {"grass", Grass},     {"fabric", Fabric},
+                           {"blob", Blob}};
 
 Painter PainterOf(std::string_view name) {
     const std::string_view kind = name.substr(0, name.find(':'));

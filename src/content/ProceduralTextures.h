@@ -8,7 +8,7 @@
 namespace content {
 
 // The game's surface textures, made from code: wood planks, floor tiles, plaster, carpet,
-// linoleum, concrete, grass and fabric. A name is a kind, optionally followed by a variant after
+// linoleum, concrete, grass and fabric, and the soft blob that darkens the floor under furniture. A name is a kind, optionally followed by a variant after
 // a colon ("wood", "wood:attic"); the variant changes the seed, so two floors of the same kind
 // need not match. Every picture is seeded by its name alone (never by the game's random numbers)
 // and worked out in integers, so it is the same bytes on every run and machine; each one tiles

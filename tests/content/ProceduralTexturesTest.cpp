@@ -40,7 +40,9 @@ TEST(ProceduralTextures, EachKindIsTheSameBytesOnEveryRun) {
         {"plaster", 2096813845058419681ull},   {"carpet", 179281787514287463ull},
         {"linoleum", 2166370917601046440ull},  {"concrete", 12980368413967880914ull},
         {"grass", 18207728782404844413ull},    {"fabric", 5207592519168234829ull},
+        {"blob", 17302519372701991470ull},
     };
+    ASSERT_EQ(std::size(cases), ProceduralTextures::Kinds().size());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const platform::TexturePtr a = ProceduralTextures::Make(c.name);

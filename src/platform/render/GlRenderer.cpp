@@ -86,20 +86,21 @@ float Sunlit(vec3 n) {
     return texture(uShadowMap, vec3(p.xy, p.z - 0.002));
 }
 
-vec3 Albedo() {
+vec4 Albedo() {
     if (uTextureMode == 1) {
         vec3 a = abs(vTexNormal);
         vec2 p = (a.x >= a.y && a.x >= a.z) ? vTexPos.zy : (a.y >= a.z ? vTexPos.xz : vTexPos.xy);
-        return uColor.rgb * texture(uTexture, p / uTiling).rgb;
+        return uColor * texture(uTexture, p / uTiling);
     }
-    if (uTextureMode == 2) return uColor.rgb * texture(uTexture, vUv).rgb;
-    return uColor.rgb;
+    if (uTextureMode == 2) return uColor * texture(uTexture, vUv);
+    return uColor;
 }
 
 void main() {
-    vec3 albedo = Albedo();
+    vec4 surface = Albedo();
+    vec3 albedo = surface.rgb;
     if (uUnlit != 0) {
-        fragColor = vec4(albedo, uColor.a);
+        fragColor = surface;
         return;
     }
     float len = length(vNormal);
@@ -121,7 +122,7 @@ void main() {
         if (uSpot[i].w > -1.5) cone = smoothstep(uSpot[i].w, mix(uSpot[i].w, 1.0, 0.2), dot(-l, uSpot[i].xyz));
         light += uPointColor[i] * max(max(dot(n, l), 0.0), halfway) * fall * cone;
     }
-    fragColor = vec4(albedo * light, uColor.a);
+    fragColor = vec4(albedo * light, surface.a);
 }
 )";
 

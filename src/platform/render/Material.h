@@ -13,6 +13,7 @@ namespace platform {
 //
 // A texture multiplies the colour (its tint). It is named here and made by the texture source
 // the first time a renderer draws the material, so runs that draw nothing make no textures.
+// The texture's alpha multiplies the colour's (a see-through material, alpha below 1, blends it).
 // Unless the material asks for the mesh's own texture coordinates (and the mesh has them), the
 // texture is projected along the surface normal's main axis, one repeat every `tiling` metres:
 // in world space for static renderers, in the object's space for moving ones so the pattern
