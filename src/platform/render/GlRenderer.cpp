@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <cstring>
 
 #include "platform/core/Engine.h"
@@ -242,7 +243,10 @@ uint64_t MixBits(uint64_t h, float v) {
 
 }  // namespace
 
-GlRenderer::GlRenderer() { transparent_.reserve(64); }
+GlRenderer::GlRenderer() {
+    opaque_.reserve(256);
+    transparent_.reserve(64);
+}
 
 GlRenderer::~GlRenderer() { Shutdown(); }
 
@@ -388,7 +392,10 @@ void GlRenderer::Render() {
     const RenderRegistry* registry = engine ? engine->GetService<RenderRegistry>() : nullptr;
 
     const QualityLevel& quality = QualitySettings::current();
-    const float scale = std::isfinite(quality.resolutionScale) ? Mathf::Clamp(quality.resolutionScale, 0.1f, 1.0f) : 1.0f;
+    MeasureFrame(quality.dynamicResolution);
+    if (!quality.dynamicResolution) dynamicScale_ = 1.0f;
+    const float preset = std::isfinite(quality.resolutionScale) ? Mathf::Clamp(quality.resolutionScale, 0.1f, 1.0f) : 1.0f;
+    const float scale = Mathf::Clamp(preset * dynamicScale_, 0.1f, 1.0f);
     const int width = std::max(1, static_cast<int>(std::lround(outputWidth_ * scale)));
     const int height = std::max(1, static_cast<int>(std::lround(outputHeight_ * scale)));
     EnsureTarget(width, height, SamplesFor(quality.antiAliasing, maxSamples_));
@@ -412,6 +419,33 @@ void GlRenderer::Render() {
     }
     PostProcess(camera);
     if (engine) meshes_.Trim(engine->time().frameCount, kMeshIdleFrames);
+}
+
+void GlRenderer::MeasureFrame(bool dynamic) {
+    // The interval since the last frame began: everything the frame cost, the rasteriser's
+    // share (which runs behind the driver's back) included.
+    const double now = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const float ms = lastFrameStart_ > 0.0 ? static_cast<float>(now - lastFrameStart_) : 0.0f;
+    lastFrameStart_ = now;
+    if (ms > 0.0f && ms < 250.0f) frameMs_ = frameMs_ > 0.0f ? frameMs_ * 0.9f + ms * 0.1f : ms;
+    stats_.frameMs = frameMs_;
+    stats_.dynamicScale = dynamicScale_;
+    if (!dynamic || frameMs_ <= 0.0f || ++framesAtScale_ < 12) return;
+
+    // Down a tenth when frames run over; up a twentieth when well within, and now and then as
+    // a try when paced frames cannot show the room there is (a try that runs over comes back).
+    const float budget = frameBudgetMs * 1.05f;
+    float next = dynamicScale_;
+    if (frameMs_ > budget)
+        next = std::max(kMinDynamicScale, dynamicScale_ - 0.1f);
+    else if (frameMs_ < frameBudgetMs * 0.75f || framesAtScale_ >= 240)
+        next = std::min(1.0f, dynamicScale_ + 0.05f);
+    next = std::round(next * 20.0f) / 20.0f;
+    if (next != dynamicScale_) {
+        dynamicScale_ = next;
+        framesAtScale_ = 0;
+        frameMs_ = 0.0f;   // measured afresh at the new size
+    }
 }
 
 void GlRenderer::SetLights(const Camera& camera) {
@@ -612,26 +646,26 @@ void GlRenderer::DrawScene(const Camera& camera) {
     SetLights(camera);
 
     const Vector3 eye = camera.transform().position();
+    opaque_.clear();
     transparent_.clear();
     for (Renderer* renderer : registry.renderers()) {
         const int layer = renderer->gameObject().layer;
         if (layer < 0 || layer > 31 || ((camera.cullingMask >> layer) & 1u) == 0) continue;
-        const Material* m = renderer->sharedMaterial.get();
-        if (m && m->color.a < 0.999f) {
-            if (m->color.a > 0.0f)
-                transparent_.push_back({renderer, Vector3::Distance(eye, renderer->transform().position())});
-            continue;
-        }
-        DrawRenderer(*renderer, frame);
+        Gather(*renderer, eye, frame);
     }
+    // Opaque pieces near to far, so the depth test spares the pixels hidden behind them (the
+    // rasteriser's budget is pixels); the registry's order breaks ties.
+    std::stable_sort(opaque_.begin(), opaque_.end(),
+                     [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
+    for (const Visible& v : opaque_) DrawVisible(v);
     if (!transparent_.empty()) {
         // See-through surfaces last, far to near, blended over what is behind them.
         std::sort(transparent_.begin(), transparent_.end(),
-                  [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
+                  [](const Visible& a, const Visible& b) { return a.distance > b.distance; });
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const Transparent& t : transparent_) DrawRenderer(*t.renderer, frame);
+        for (const Visible& v : transparent_) DrawVisible(v);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -787,7 +821,10 @@ Bounds WorldBox(const Matrix4x4& model, const Bounds& local) {
 
 }  // namespace
 
-void GlRenderer::DrawRenderer(Renderer& renderer, uint64_t frame) {
+void GlRenderer::Gather(Renderer& renderer, Vector3 eye, uint64_t frame) {
+    const Material* m = renderer.sharedMaterial.get();
+    const bool seeThrough = m && m->color.a < 0.999f;
+    if (seeThrough && !(m->color.a > 0.0f)) return;
     const Mesh* mesh = renderer.drawnMesh();
     if (!mesh) return;
     const int uploadsBefore = meshes_.uploads();
@@ -795,12 +832,23 @@ void GlRenderer::DrawRenderer(Renderer& renderer, uint64_t frame) {
     stats_.meshUploads += meshes_.uploads() - uploadsBefore;
     if (!entry) return;
 
-    const Matrix4x4 model = renderer.transform().localToWorldMatrix();
-    const Bounds world = WorldBox(model, entry->bounds);
-    if (!InView(world)) {
+    Visible v{&renderer, entry, renderer.transform().localToWorldMatrix(), {}, 0.0f};
+    v.world = WorldBox(v.model, entry->bounds);
+    if (!InView(v.world)) {
         ++stats_.culled;
         return;
     }
+    if (seeThrough) {
+        v.distance = Vector3::Distance(eye, renderer.transform().position());
+        transparent_.push_back(v);
+    } else {
+        v.distance = Vector3::Distance(eye, Vector3::Min(Vector3::Max(eye, v.world.min()), v.world.max()));
+        opaque_.push_back(v);
+    }
+}
+
+void GlRenderer::DrawVisible(const Visible& v) {
+    const Matrix4x4& model = v.model;
     const Matrix4x4 inv = model.inverse().transpose();
     const float normalMatrix[9] = {inv(0, 0), inv(1, 0), inv(2, 0), inv(0, 1), inv(1, 1),
                                    inv(2, 1), inv(0, 2), inv(1, 2), inv(2, 2)};
@@ -812,12 +860,12 @@ void GlRenderer::DrawRenderer(Renderer& renderer, uint64_t frame) {
 
     glUniformMatrix4fv(su_.model, 1, GL_FALSE, model.data);
     glUniformMatrix3fv(su_.normalMatrix, 1, GL_FALSE, normalMatrix);
-    BindMaterial(renderer.sharedMaterial.get(), renderer);
-    BindLights(renderer, world);
-    glBindVertexArray(entry->vao);
-    glDrawElements(GL_TRIANGLES, entry->indexCount, GL_UNSIGNED_INT, nullptr);
+    BindMaterial(v.renderer->sharedMaterial.get(), *v.renderer);
+    BindLights(*v.renderer, v.world);
+    glBindVertexArray(v.entry->vao);
+    glDrawElements(GL_TRIANGLES, v.entry->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
-    stats_.triangles += entry->indexCount / 3;
+    stats_.triangles += v.entry->indexCount / 3;
 }
 
 void GlRenderer::PostProcess(const Camera* camera) {

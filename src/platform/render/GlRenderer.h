@@ -37,6 +37,10 @@ public:
     static constexpr int kMaxPointLights = 8;      // per renderer
     static constexpr int kMaxSceneLights = 128;    // point and spot lights considered per frame
     static constexpr int kShadowMapSize = 1024;
+    static constexpr float kMinDynamicScale = 0.5f;
+
+    // Dynamic resolution's frame budget: 60 frames a second.
+    float frameBudgetMs = 1000.0f / 60.0f;
 
     using FrameStats = RenderStats;
 
@@ -75,9 +79,13 @@ private:
         unsigned int msFbo = 0, msColor = 0, msDepth = 0;     // multisampled renderbuffers
         int width = 0, height = 0, samples = 0;
     };
-    struct Transparent {
+    // A renderer in view this frame, with what drawing it needs.
+    struct Visible {
         Renderer* renderer;
-        float distance;
+        const GlMeshCache::Entry* entry;
+        Matrix4x4 model;
+        Bounds world;
+        float distance;   // opaque: to the nearest point of its box; see-through: to its position
     };
     struct SceneLight {
         float posRange[4];
@@ -92,9 +100,11 @@ private:
     void EnsureTarget(int width, int height, int samples);
     void ReleaseTarget();
     void DrawScene(const Camera& camera);
-    void DrawRenderer(Renderer& renderer, uint64_t frame);
+    void Gather(Renderer& renderer, Vector3 eye, uint64_t frame);
+    void DrawVisible(const Visible& v);
     void SetLights(const Camera& camera);
     void UpdateShadowMap(const Light* sun);
+    void MeasureFrame(bool dynamic);
     void ReleaseShadowMap();
     void SetFrustum(const Matrix4x4& viewProj);
     bool InView(const Bounds& world) const;
@@ -114,7 +124,8 @@ private:
     GlMeshCache meshes_;
     GlTextureCache textures_;
     FrameStats stats_;
-    std::vector<Transparent> transparent_;
+    std::vector<Visible> opaque_;
+    std::vector<Visible> transparent_;
 
     // This frame's lights and view, gathered once before the renderers are drawn.
     std::array<SceneLight, kMaxSceneLights> sceneLights_{};
@@ -134,6 +145,12 @@ private:
     Matrix4x4 shadowMatrix_;
     int shadowRenders_ = 0;
     int du_model_ = -1, du_viewProj_ = -1;
+
+    // Dynamic resolution: the frame interval, smoothed, and the scale it chose.
+    double lastFrameStart_ = 0.0;
+    float frameMs_ = 0.0f;
+    float dynamicScale_ = 1.0f;
+    int framesAtScale_ = 0;
 
     // Uniform locations, looked up once.
     struct SceneUniforms {
