@@ -462,6 +462,27 @@ TEST_F(GlWorld, TheSunCastsTheShadowOfStaticPiecesWhenThePresetHasShadows) {
     EXPECT_EQ(At(Draw(), *camera, sunny).r, 0);
 }
 
+TEST_F(GlWorld, DynamicResolutionDropsTheScaleWhileFramesRunOverAndClimbsBack) {
+    Shape(PrimitiveType::Cube, {0, 0, 0}, Color::red());
+    QualitySettings::SetLevels({{"Fitted", 1.0f, 0, false, true}});
+    renderer->frameBudgetMs = 1e-4f;   // every frame is over
+    for (int i = 0; i < 200; ++i) Draw();
+    EXPECT_FLOAT_EQ(renderer->lastFrame().dynamicScale, GlRenderer::kMinDynamicScale);
+    EXPECT_EQ(renderer->lastFrame().sceneWidth, W / 2);
+    EXPECT_EQ(Draw().At(W / 2, H / 2).r, 255);   // still the whole picture, stretched
+
+    renderer->frameBudgetMs = 1e6f;    // every frame has room
+    for (int i = 0; i < 200; ++i) Draw();
+    EXPECT_FLOAT_EQ(renderer->lastFrame().dynamicScale, 1.0f);
+    EXPECT_EQ(renderer->lastFrame().sceneWidth, W);
+
+    // A preset without it keeps its scale whatever the frames cost.
+    renderer->frameBudgetMs = 1e-4f;
+    QualitySettings::SetLevels({{"Fixed", 1.0f, 0, false, false}});
+    for (int i = 0; i < 60; ++i) Draw();
+    EXPECT_EQ(renderer->lastFrame().sceneWidth, W);
+}
+
 class UIDrawing : public GlWorld {
 protected:
     GameObject* canvasObject = nullptr;

@@ -655,8 +655,9 @@ void GlRenderer::DrawScene(const Camera& camera) {
     }
     // Opaque pieces near to far, so the depth test spares the pixels hidden behind them (the
     // rasteriser's budget is pixels); the registry's order breaks ties.
-    std::stable_sort(opaque_.begin(), opaque_.end(),
-                     [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
+    std::sort(opaque_.begin(), opaque_.end(), [](const Visible& a, const Visible& b) {
+        return a.distance < b.distance || (a.distance == b.distance && a.order < b.order);
+    });
     for (const Visible& v : opaque_) DrawVisible(v);
     if (!transparent_.empty()) {
         // See-through surfaces last, far to near, blended over what is behind them.
@@ -832,7 +833,8 @@ void GlRenderer::Gather(Renderer& renderer, Vector3 eye, uint64_t frame) {
     stats_.meshUploads += meshes_.uploads() - uploadsBefore;
     if (!entry) return;
 
-    Visible v{&renderer, entry, renderer.transform().localToWorldMatrix(), {}, 0.0f};
+    Visible v{&renderer, entry, renderer.transform().localToWorldMatrix(), {}, 0.0f,
+              static_cast<int>(opaque_.size() + transparent_.size())};
     v.world = WorldBox(v.model, entry->bounds);
     if (!InView(v.world)) {
         ++stats_.culled;

@@ -86,6 +86,7 @@ private:
         Matrix4x4 model;
         Bounds world;
         float distance;   // opaque: to the nearest point of its box; see-through: to its position
+        int order;        // in the registry, for ties
     };
     struct SceneLight {
         float posRange[4];
