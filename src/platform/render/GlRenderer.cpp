@@ -151,6 +151,8 @@ void main() {
 const char* kPostFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uScene;
+uniform vec2 uSceneExtent;   // the drawn part of the target, in its texture coordinates
+uniform vec2 uSceneLimit;    // half a texel inside that part, so filtering never reads past it
 uniform float uAspect;
 uniform float uTime;
 uniform int uVignetteOn;
@@ -176,7 +178,7 @@ float Hash(vec2 p) {
 }
 
 void main() {
-    vec3 c = texture(uScene, vUv).rgb;
+    vec3 c = texture(uScene, min(vUv * uSceneExtent, uSceneLimit)).rgb;
 
     if (uGradingWeight > 0.0) {
         vec3 g = c * uFilter;
@@ -293,6 +295,8 @@ bool GlRenderer::Initialize(std::string& error) {
 
     pu_.scene = post_.Uniform("uScene");
     pu_.aspect = post_.Uniform("uAspect");
+    pu_.sceneExtent = post_.Uniform("uSceneExtent");
+    pu_.sceneLimit = post_.Uniform("uSceneLimit");
     pu_.time = post_.Uniform("uTime");
     pu_.vignetteOn = post_.Uniform("uVignetteOn");
     pu_.vignetteColor = post_.Uniform("uVignetteColor");
@@ -395,19 +399,26 @@ void GlRenderer::Render() {
     MeasureFrame(quality.dynamicResolution);
     if (!quality.dynamicResolution) dynamicScale_ = 1.0f;
     const float preset = std::isfinite(quality.resolutionScale) ? Mathf::Clamp(quality.resolutionScale, 0.1f, 1.0f) : 1.0f;
-    const float scale = Mathf::Clamp(preset * dynamicScale_, 0.1f, 1.0f);
-    const int width = std::max(1, static_cast<int>(std::lround(outputWidth_ * scale)));
-    const int height = std::max(1, static_cast<int>(std::lround(outputHeight_ * scale)));
-    EnsureTarget(width, height, SamplesFor(quality.antiAliasing, maxSamples_));
+    // The target keeps the preset's size; dynamic resolution draws into its lower-left part, so
+    // a change of scale never rebuilds it.
+    EnsureTarget(std::max(1, static_cast<int>(std::lround(outputWidth_ * preset))),
+                 std::max(1, static_cast<int>(std::lround(outputHeight_ * preset))),
+                 SamplesFor(quality.antiAliasing, maxSamples_));
+    const int width = std::max(1, static_cast<int>(std::lround(target_.width * dynamicScale_)));
+    const int height = std::max(1, static_cast<int>(std::lround(target_.height * dynamicScale_)));
+    sceneWidth_ = width;
+    sceneHeight_ = height;
     stats_.sceneWidth = width;
     stats_.sceneHeight = height;
     stats_.samples = target_.samples;
 
     glBindFramebuffer(GL_FRAMEBUFFER, target_.samples ? target_.msFbo : target_.fbo);
     glViewport(0, 0, width, height);
-    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
 
     const Camera* camera = registry ? registry->mainCamera() : nullptr;
     if (camera && camera->isActiveAndEnabled()) DrawScene(*camera);
@@ -611,10 +622,10 @@ void GlRenderer::DrawScene(const Camera& camera) {
 
     // The camera's part of the target, cleared to its background.
     const ViewportRect& r = camera.rect;
-    const int x = static_cast<int>(std::lround(Mathf::Clamp01(r.x) * target_.width));
-    const int y = static_cast<int>(std::lround(Mathf::Clamp01(r.y) * target_.height));
-    const int w = static_cast<int>(std::lround(Mathf::Clamp01(r.width) * target_.width));
-    const int h = static_cast<int>(std::lround(Mathf::Clamp01(r.height) * target_.height));
+    const int x = static_cast<int>(std::lround(Mathf::Clamp01(r.x) * sceneWidth_));
+    const int y = static_cast<int>(std::lround(Mathf::Clamp01(r.y) * sceneHeight_));
+    const int w = static_cast<int>(std::lround(Mathf::Clamp01(r.width) * sceneWidth_));
+    const int h = static_cast<int>(std::lround(Mathf::Clamp01(r.height) * sceneHeight_));
     if (w <= 0 || h <= 0) return;
     stats_.drewCamera = true;
     glViewport(x, y, w, h);
@@ -890,6 +901,9 @@ void GlRenderer::PostProcess(const Camera* camera) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, target_.color);
     glUniform1i(pu_.scene, 0);
+    const float tw = static_cast<float>(std::max(target_.width, 1)), th = static_cast<float>(std::max(target_.height, 1));
+    glUniform2f(pu_.sceneExtent, static_cast<float>(sceneWidth_) / tw, static_cast<float>(sceneHeight_) / th);
+    glUniform2f(pu_.sceneLimit, (static_cast<float>(sceneWidth_) - 0.5f) / tw, (static_cast<float>(sceneHeight_) - 0.5f) / th);
     glUniform1f(pu_.aspect, static_cast<float>(outputWidth_) / static_cast<float>(outputHeight_));
     glUniform1f(pu_.time, engine ? static_cast<float>(engine->time().unscaledTime) : 0.0f);
     const VignetteSettings& v = stack.vignette;

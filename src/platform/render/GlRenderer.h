@@ -119,6 +119,7 @@ private:
     int outputHeight_ = 720;
     int maxSamples_ = 0;
     Target target_;
+    int sceneWidth_ = 1, sceneHeight_ = 1;   // the part of the target drawn this frame
     GlShader scene_;
     GlShader post_;
     unsigned int emptyVao_ = 0;
@@ -161,7 +162,7 @@ private:
         int shadowOn = -1, shadowMap = -1, shadowMatrix = -1;
     } su_;
     struct PostUniforms {
-        int scene = -1, aspect = -1, time = -1;
+        int scene = -1, aspect = -1, time = -1, sceneExtent = -1, sceneLimit = -1;
         int vignetteOn = -1, vignetteColor = -1, vignetteCenter = -1, vignetteIntensity = -1, vignetteSmoothness = -1;
         int gradingWeight = -1, saturation = -1, contrast = -1, temperature = -1, filter = -1;
         int grainOn = -1, grainIntensity = -1, grainSize = -1, grainColored = -1;
