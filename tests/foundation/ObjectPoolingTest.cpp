@@ -8,34 +8,29 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefab.h"
+#include "support/LogCapture.h"
 
 using namespace platform;
 using MyPooler::GenericObject;
 using MyPooler::IPooledObject;
 using MyPooler::ObjectPooling;
+using test_support::LogCapture;
 
 namespace {
 
 constexpr float kFrame = 1.0f / 16.0f;  // exact in binary, so lifetimes count whole frames
 
-struct LogLine {
-    Log::Level level;
-    std::string text;
-};
-
 class ObjectPoolingTest : public ::testing::Test {
 protected:
     Engine engine;
-    std::vector<LogLine> lines;
     Prefab blood = Effect("Blood", "BloodFlow");
     Prefab smoke = Effect("Smoke", "WoodSmoke");
     Prefab decal = Effect("Decal", "WoodDecal");
+    LogCapture log;
 
     void SetUp() override {
         ObjectPooling::_instance = nullptr;
-        Log::SetSink([this](Log::Level level, std::string_view text) { lines.push_back({level, std::string(text)}); });
     }
-    void TearDown() override { Log::SetSink({}); }
 
     // An effect template whose GenericObject returns it under poolTag after `lifetime` seconds.
     static Prefab Effect(std::string name, std::string poolTag, float lifetime = 0.25f) {
@@ -62,7 +57,7 @@ protected:
 
     std::vector<std::string> DevLines() const {
         std::vector<std::string> out;
-        for (const LogLine& l : lines)
+        for (const LogCapture::Line& l : log.lines)
             if (l.level == Log::Level::Debug) out.push_back(l.text);
         return out;
     }
@@ -232,7 +227,7 @@ TEST_F(ObjectPoolingTest, ResetAllPoolsDiscardsInHandOutOrderAndIsANoOpWhenNothi
     pooler->ResetAllPools();
     EXPECT_EQ(Queued(*pooler, "BloodFlow"), 2u);
     EXPECT_EQ(Queued(*pooler, "WoodSmoke"), 1u);
-    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(log.lines.empty());
 
     GameObject* b1 = Get(*pooler, "BloodFlow");
     GameObject* s1 = Get(*pooler, "WoodSmoke");
@@ -290,9 +285,9 @@ TEST_F(ObjectPoolingTest, DuplicateTagStopsBuildingAtThatEntry) {
     EXPECT_EQ(pooler->parents.count("WoodDecal"), 0u);
     EXPECT_EQ(pooler->transform().childCount(), 2);
     EXPECT_EQ(Get(*pooler, "WoodDecal"), nullptr);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0].level, Log::Level::Warning);
-    EXPECT_NE(lines[0].text.find("'BloodFlow'"), std::string::npos);
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines[0].level, Log::Level::Warning);
+    EXPECT_NE(log.lines[0].text.find("'BloodFlow'"), std::string::npos);
 }
 
 TEST_F(ObjectPoolingTest, InstanceMakesAPoolerOnDemandAndReplacesADestroyedOne) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,45 +26,12 @@
 #include "platform/assets/Assets.h"
 #include "platform/core/Engine.h"
 
+// The enumerations' stored numbers are pinned by static_asserts in their own headers; including
+// every one here compiles those checks even before a source file uses the type.
+
 using namespace platform;
 
 namespace {
-
-template <class E>
-int32_t V(E e) {
-    return static_cast<int32_t>(e);
-}
-
-// Scene data stores these numbers, so a renumbering would silently change every scene.
-TEST(Enumerations, KeepTheNumbersSceneDataStores) {
-    struct Case {
-        const char* member;
-        int32_t value;
-        int32_t expected;
-    };
-    const Case cases[] = {
-        {"EnenmyState::warn", V(EnenmyState::warn), 0},
-        {"EnenmyState::end", V(EnenmyState::end), 6},
-        {"EnenmyState::arrested", V(EnenmyState::arrested), 11},
-        {"EnemyGunType::ar", V(EnemyGunType::ar), 1},
-        {"EnemyType::agressive", V(EnemyType::agressive), 0},
-        {"EnemyType::normal", V(EnemyType::normal), 1},
-        {"WeaponType::healing", V(WeaponType::healing), 2},
-        {"HostageState::flashed", V(HostageState::flashed), 3},
-        {"DoorAxis::z", V(DoorAxis::z), 2},
-        {"InteractionType::Hold", V(InteractionType::Hold), 1},
-        {"ItemType::Healing", V(ItemType::Healing), 0},
-        {"ItemType::Throwable", V(ItemType::Throwable), 2},
-        {"GrenadeType::flash", V(GrenadeType::flash), 1},
-        {"PlayerMoveStatus::Landing", V(PlayerMoveStatus::Landing), 5},
-        {"PlayerMoveStatus::Reloading", V(PlayerMoveStatus::Reloading), 6},
-        {"PlayerLobbyMoveStatus::Reloading", V(PlayerLobbyMoveStatus::Reloading), 6},
-        {"SwatState::OpenDoor", V(SwatState::OpenDoor), 6},
-    };
-    for (const Case& c : cases) EXPECT_EQ(c.value, c.expected) << c.member;
-    EXPECT_EQ(sizeof(EnenmyState), 4u);
-    EXPECT_EQ(sizeof(SwatState), 4u);
-}
 
 std::unique_ptr<Item> ReadItem(std::string_view json, AssetError& error) {
     std::unique_ptr<Item> item;

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "PlayerRig.h"
+#include "platform/core/Screen.h"
+#include "support/PlayerRig.h"
 
 using namespace player_test;
 
@@ -144,4 +145,64 @@ TEST(PlayerLook, UnderDoorCameraTurnsOnlyItsYawWithinTheLimit) {
     p.usingUDC = false;
     rig.Step();
     EXPECT_FALSE(udc->activeSelf()) << "leaving the under-door camera hides its view";
+}
+
+// The look input is the delta times sensitivity, times frame time, times the multiplier (50),
+// taken in that order: a rate folded into one factor first rounds differently (3 px at
+// sensitivity 1 gives 2.50000024, not 2.5), and the pitch clamp and yaw inherit the difference.
+// The expected values are those products worked out in float, factor by factor; a mouse pixel
+// is a tenth of an axis unit.
+TEST(PlayerLook, RatesMultiplyInTheirOrder) {
+    struct Case {
+        const char* name;
+        ControlScheme scheme;
+        bool aiming;
+        Vector2 motion;  // finger delta or mouse motion in pixels
+        Vector2 raw;     // swayY and swayX: the frame's raw horizontal and vertical input
+        float yaw, pitch;
+    };
+    const Case cases[] = {
+        {"touch, 3 and 6 px", ControlScheme::Touch, false, {3, 6}, {3, 6}, 2.50000024f, 5.00000048f},
+        {"touch, 7 and 12 px", ControlScheme::Touch, false, {7, 12}, {7, 12}, 5.83333397f, 10.000001f},
+        {"touch while aiming uses the touch rate", ControlScheme::Touch, true, {3, 7}, {3, 7}, 2.50000024f,
+         5.83333397f},
+        {"mouse, not aiming", ControlScheme::Desktop, false, {30, 60}, {3, 6}, 2.50000024f, 5.00000048f},
+        {"mouse, aiming at 0.7", ControlScheme::Desktop, true, {70, 30}, {7, 3}, 4.08333349f, 1.75f},
+    };
+    for (const Case& c : cases) {
+        Rig rig({.scheme = c.scheme});
+        Player& p = *rig.player;
+        p.sensitivity = 1.0f;
+        p.aimSensitivity = 0.7f;
+        p.aiming = c.aiming;
+        if (c.scheme == ControlScheme::Touch) {
+            rig.input.TouchDown(1, {900, 300});
+            rig.Step();
+            rig.input.TouchMove(1, Vector2(900, 300) + c.motion);
+        } else {
+            rig.input.AddMouseMotion(c.motion);
+        }
+        rig.Step();
+        EXPECT_EQ(p.swayY, c.raw.x) << c.name;
+        EXPECT_EQ(p.swayX, c.raw.y) << c.name;
+        if (c.scheme == ControlScheme::Touch) {
+            EXPECT_EQ(p.lookInput.x, c.yaw) << c.name;
+            EXPECT_EQ(p.lookInput.y, c.pitch) << c.name;
+        } else {
+            EXPECT_EQ(p.y, c.yaw) << c.name;
+            EXPECT_EQ(p.x, c.pitch) << c.name;
+        }
+        EXPECT_EQ(p.xRotation, -c.pitch) << c.name << ": within the clamps, the pitch goes up from 0";
+    }
+}
+
+// Half the screen width is taken in whole pixels.
+TEST(PlayerLook, HalfScreenWidthInWholePixels) {
+    Screen::SetSize(1281, 720);
+    Rig rig;
+    Screen::SetSize(1280, 720);
+    EXPECT_EQ(rig.player->halfScreenWidth, 640.0f);
+    rig.input.TouchDown(1, {640.5f, 300});
+    rig.Step();
+    EXPECT_EQ(rig.player->rightFingerId, 1) << "a finger just right of the whole-pixel half steers";
 }

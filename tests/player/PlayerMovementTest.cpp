@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
-#include "PlayerRig.h"
+#include "platform/math/Mathf.h"
+#include "support/PlayerRig.h"
 
 using namespace player_test;
 
@@ -252,4 +254,87 @@ TEST(PlayerMovement, DoorSideFollowsTheLastVolumeEntered) {
         rig.Step(static_cast<int>(z / 1.0f * 60.0f) + 60);
         EXPECT_EQ(rig.player->positive, c.expected) << c.tags.size() << " volumes, last " << c.tags.back();
     }
+}
+
+// What movement sets on the legs: "walk" is never set back by movement, a crouched walk sets
+// nothing, and "jump" is set while airborne.
+TEST(PlayerMovement, LegsParameters) {
+    struct Case {
+        const char* name;
+        void (*setup)(Rig&);
+        bool walk, run, jump;
+        float vInput;
+    };
+    const Case cases[] = {
+        {"walking", [](Rig&) {}, true, false, false, 1.0f},
+        {"sprint request after walking leaves walk on", [](Rig& r) { r.player->running = true; }, true, true, false,
+         1.0f},
+        {"crouched sets nothing",
+         [](Rig& r) {
+             r.player->CrouchMobile();
+             r.legsAnim->SetBool("walk", false);
+             r.legsAnim->SetFloat("vInput", 0.25f);
+         },
+         false, false, false, 0.25f},
+        {"airborne", [](Rig& r) { r.body->transform().SetPosition({0, 4, 0}); }, true, false, true, 1.0f},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        Push(rig, 1.0f);
+        rig.Step(5);
+        c.setup(rig);
+        rig.Step(3);
+        EXPECT_EQ(rig.legsAnim->GetBool("walk"), c.walk) << c.name;
+        EXPECT_EQ(rig.legsAnim->GetBool("run"), c.run) << c.name;
+        EXPECT_EQ(rig.legsAnim->GetBool("jump"), c.jump) << c.name;
+        EXPECT_FLOAT_EQ(rig.legsAnim->GetFloat("vInput"), c.vInput) << c.name;
+    }
+}
+
+// The take-off is in the first movement step after the button, and the jump request is spent.
+TEST(PlayerMovement, TakeOffOnTheNextGroundedStep) {
+    Rig rig;
+    Player& p = *rig.player;
+    // The spawn frame, before the mover's first move, counts as airborne without a status
+    // change, so the timer may start above 0; only its growth is checked.
+    const float timerBefore = p.fallingTimer;
+    p.JumpMobile();
+    EXPECT_TRUE(p.isJumping);
+    EXPECT_TRUE(p.jumpButtonPressed);
+    rig.Step();
+    EXPECT_FALSE(p.jumpButtonPressed);
+    EXPECT_EQ(p.fallingTimer, timerBefore) << "the take-off step is a grounded step";
+    EXPECT_FLOAT_EQ(p.moveDirection.y, p.jumpSpeed);
+    EXPECT_FALSE(rig.mover->isGrounded);
+    EXPECT_EQ(p.movementStatus, PlayerMoveStatus::NotGrounded);
+    rig.Step();
+    EXPECT_FLOAT_EQ(p.fallingTimer, timerBefore + kDt * 10.0f) << "airborne time counts from the first step in the air";
+}
+
+// The landing dip: down by 0.6 (view) and 0.03 (weapon) over fallDuration, back up over the
+// same time, then the next jump is allowed.
+TEST(PlayerMovement, LandingDipDownAndUpInStepThenAllowsTheJump) {
+    Rig rig;
+    Player& p = *rig.player;
+    p.fallDuration = 0.11f;   // not a whole number of frames
+    Transform& weaponPivot = *rig.gun->weaponPivot;
+    p.isJumping = true;
+    p.StartSequence(p.Falling());
+    const std::vector<float> timers = PhaseTimers(p.fallDuration);
+    for (size_t i = 0; i < timers.size(); ++i) {
+        const float t = Mathf::Clamp01(timers[i] / p.fallDuration);
+        EXPECT_NEAR(p.fallPivot->localPosition.y, -0.6f * t, 1e-5f) << "down step " << i;
+        EXPECT_NEAR(weaponPivot.localPosition.y, -0.03f * t, 1e-6f) << "down step " << i;
+        rig.Step();
+    }
+    for (size_t i = 0; i < timers.size(); ++i) {
+        const float t = Mathf::Clamp01(timers[i] / p.fallDuration);
+        EXPECT_NEAR(p.fallPivot->localPosition.y, -0.6f + 0.6f * t, 1e-5f) << "up step " << i;
+        EXPECT_NEAR(weaponPivot.localPosition.y, -0.03f + 0.03f * t, 1e-6f) << "up step " << i;
+        EXPECT_TRUE(p.isJumping) << "up step " << i;
+        rig.Step();
+    }
+    EXPECT_EQ(p.fallPivot->localPosition, Vector3::zero());
+    EXPECT_EQ(weaponPivot.localPosition, Vector3::zero());
+    EXPECT_FALSE(p.isJumping);
 }

@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
-#include "PlayerRig.h"
+#include "platform/math/Mathf.h"
+#include "support/PlayerRig.h"
 
 using namespace player_test;
-
-namespace {
-
-float Signed(float angle) { return angle > 180.0f ? angle - 360.0f : angle; }
-
-}  // namespace
 
 TEST(PlayerStance, CrouchLowersAndRaisesTheEyeToExactHeights) {
     Rig rig;
@@ -219,4 +216,191 @@ TEST(PlayerFootsteps, NoneWhenTheStickIsReleasedDuringTheWait) {
     rig.Step(60);
     EXPECT_EQ(rig.mixer().Count("only"), 0);
     EXPECT_TRUE(p.canPlayFootStepAudio);
+}
+
+// Going down and standing up set the capsule at once, before the eye has moved.
+TEST(PlayerStance, CrouchSetsTheCapsuleAtOnce) {
+    Rig rig;
+    Player& p = *rig.player;
+    EXPECT_FLOAT_EQ(p.controllerHeight, 1.8f);
+    p.CrouchMobile();
+    EXPECT_FLOAT_EQ(rig.mover->height, 1.1f);
+    EXPECT_EQ(rig.mover->center, Vector3(0, 0.5f, 0));
+    EXPECT_TRUE(p.isCrouching);
+    EXPECT_FALSE(p.canCrouch);
+    p.CrouchMobile();
+    EXPECT_FLOAT_EQ(rig.mover->height, 1.1f) << "refused while the crouch move runs";
+    rig.StepUntil([&] { return p.canCrouch; }, 60);
+    p.CrouchMobile();
+    EXPECT_FLOAT_EQ(rig.mover->height, 1.8f);
+    EXPECT_EQ(rig.mover->center, Vector3(0, 0.8f, 0));
+    EXPECT_FALSE(p.isCrouching);
+}
+
+// The sprint pose eases through the two editor curves, each clamped to [0, 1], position by
+// the position curve and rotation by the rotation curve, from the entry pose to the run pose.
+TEST(PlayerStance, RunPoseFollowsBothClampedCurvesThroughEveryPhase) {
+    Rig rig;
+    Player& p = *rig.player;
+    Gun& g = *rig.gun;
+    g.hasEntryRunOffset = true;
+    // Overshooting at both ends, so the clamp shows; the rotation curve runs backwards, so a
+    // swap of the two curves shows.
+    p.runPositionCurve = AnimationCurve::Linear(0, -0.5f, 1, 1.5f);
+    p.runRotationCurve = AnimationCurve::Linear(0, 1, 1, 0);
+    const auto curves = [&](float timer, float duration) {
+        const float c = timer / duration;
+        return std::pair<float, float>{Mathf::Clamp01(p.runPositionCurve.Evaluate(c)),
+                                       Mathf::Clamp01(p.runRotationCurve.Evaluate(c))};
+    };
+
+    p.StartSequence(p.Run());
+    const std::vector<float> entry = PhaseTimers(g.entryRunAnimDuration);
+    for (size_t i = 0; i < entry.size(); ++i) {
+        const auto [pos, rot] = curves(entry[i], g.entryRunAnimDuration);
+        const std::string what = "entry step " + std::to_string(i);
+        ExpectNear(p.runPivot->localPosition, g.runEntryPositionOffset * pos, 1e-5f, what);
+        ExpectNear(p.runRotationOffset, g.runEntryRotationOffset * rot, 1e-4f, what);
+        ExpectNear(SignedEuler(p.runPivot->localEulerAngles()), g.runEntryRotationOffset * rot, 1e-3f, what);
+        rig.Step();
+    }
+    // The step past the entry sets the entry pose exactly and starts the hold.
+    EXPECT_EQ(p.runPivot->localPosition, g.runEntryPositionOffset);
+    EXPECT_EQ(p.runPositionOffset, g.runEntryPositionOffset);
+    ExpectNear(SignedEuler(p.runPivot->localEulerAngles()), g.runEntryRotationOffset, 1e-3f, "entry end");
+
+    // The hold: its timer advances every step, so it lasts as many steps as a phase of that length.
+    const size_t hold = PhaseTimers(g.timeBetweenRun).size();
+    for (size_t i = 0; i < hold; ++i) {
+        EXPECT_EQ(p.runPivot->localPosition, g.runEntryPositionOffset) << "hold step " << i;
+        rig.Step();
+    }
+
+    const std::vector<float> main = PhaseTimers(g.runAnimDuration);
+    for (size_t i = 0; i < main.size(); ++i) {
+        const auto [pos, rot] = curves(main[i], g.runAnimDuration);
+        const std::string what = "main step " + std::to_string(i);
+        ExpectNear(p.runPivot->localPosition, Vector3::Lerp(g.runEntryPositionOffset, g.runPositionOffset, pos), 1e-5f,
+                   what);
+        ExpectNear(p.runRotationOffset, Vector3::Lerp(g.runEntryRotationOffset, g.runRotationOffset, rot), 1e-4f, what);
+        rig.Step();
+    }
+    EXPECT_EQ(p.runPivot->localPosition, g.runPositionOffset);
+    ExpectNear(SignedEuler(p.runPivot->localEulerAngles()), g.runRotationOffset, 1e-3f, "main end");
+    EXPECT_EQ(p.runPositionOffset, Vector3::zero());
+}
+
+TEST(PlayerStance, RunPoseWithoutEntryStartsFromRestAfterTheHold) {
+    Rig rig;
+    Player& p = *rig.player;
+    Gun& g = *rig.gun;
+    g.hasEntryRunOffset = false;
+    p.runRotationOffset = {7, 7, 7};   // left over from an earlier sprint
+    p.StartSequence(p.Run());
+    EXPECT_EQ(p.runRotationOffset, Vector3::zero());
+    EXPECT_EQ(p.runPositionOffset, Vector3::zero());
+    const size_t hold = PhaseTimers(g.timeBetweenRun).size();
+    rig.Step(static_cast<int>(hold) - 1);
+    EXPECT_EQ(p.runPivot->localPosition, Vector3::zero()) << "still holding at rest";
+    rig.Step();
+    EXPECT_EQ(p.runPivot->localPosition, Vector3::zero()) << "the main move's first pose is t = 0";
+    rig.Step();
+    ExpectNear(p.runPivot->localPosition, g.runPositionOffset * (kDt / g.runAnimDuration), 1e-5f, "main step 1");
+}
+
+// An interruption in any phase ends the run sequence without touching the pivot again.
+TEST(PlayerStance, InterruptedRunLeavesThePivotAlone) {
+    struct Case {
+        const char* name;
+        int framesBeforeInterrupt;
+    };
+    // Entry 0.1 s (7 steps), hold 0.1 s (7 steps), main 0.2 s (13 steps).
+    const Case cases[] = {{"during the entry", 3}, {"during the hold", 10}, {"during the main move", 18}};
+    for (const Case& c : cases) {
+        Rig rig;
+        Player& p = *rig.player;
+        rig.gun->hasEntryRunOffset = true;
+        p.StartSequence(p.Run());
+        rig.Step(c.framesBeforeInterrupt);
+        p.runInterrupted = true;
+        const Vector3 position{0.3f, 0.3f, 0.3f};
+        p.runPivot->localPosition = position;
+        rig.Step(40);
+        EXPECT_EQ(p.runPivot->localPosition, position) << c.name;
+    }
+}
+
+// A held item can go away in the middle of a sprint pose (a thrown grenade, say); the run
+// sequence then ends quietly in whichever phase it was.
+TEST(PlayerStance, RunPoseEndsWhenTheGunGoesAway) {
+    struct Case {
+        const char* name;
+        int framesBefore;
+    };
+    const Case cases[] = {{"during the entry", 3}, {"during the hold", 10}, {"during the main move", 18}};
+    for (const Case& c : cases) {
+        Rig rig;
+        Player& p = *rig.player;
+        rig.gun->hasEntryRunOffset = true;
+        p.StartSequence(p.Run());
+        rig.Step(c.framesBefore);
+        Destroy(rig.primary);
+        rig.Step();
+        const Vector3 pose = p.runPivot->localPosition;
+        rig.Step(40);
+        EXPECT_EQ(p.runPivot->localPosition, pose) << c.name;
+    }
+}
+
+TEST(PlayerStance, StopRunMovesPositionAndRotationToRestInStep) {
+    Rig rig;
+    Player& p = *rig.player;
+    const Vector3 startPosition{0.1f, -0.2f, 0.05f};
+    p.runPivot->localPosition = startPosition;
+    p.runPivot->SetLocalEulerAngles({10, 300, 0});   // yaw reads back as 300, counts as -60
+    p.StartSequence(p.StopRun());
+    const float duration = rig.gun->runBackAnimDuration;
+    const std::vector<float> timers = PhaseTimers(duration);
+    for (size_t i = 0; i < timers.size(); ++i) {
+        const float t = Mathf::Clamp01(timers[i] / duration);
+        const std::string what = "step " + std::to_string(i);
+        ExpectNear(p.runPivot->localPosition, startPosition * (1.0f - t), 1e-5f, what);
+        ExpectNear(p.runRotationOffset, Vector3(10, -60, 0) * (1.0f - t), 1e-3f, what);
+        rig.Step();
+    }
+    EXPECT_EQ(p.runPivot->localPosition, Vector3::zero());
+    EXPECT_EQ(p.runPivot->localRotation, Quaternion::identity());
+}
+
+TEST(PlayerFootsteps, ClipChoice) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> clips;
+        std::vector<const char*> played;   // the clips that may play
+    };
+    const Case cases[] = {
+        {"one clip always plays", {"a"}, {"a"}},
+        {"two clips: only the first", {"a", "b"}, {"a"}},
+        {"three clips: never the last", {"a", "b", "c"}, {"a", "b"}},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        Player& p = *rig.player;
+        p.footStepClips.clear();
+        for (const char* name : c.clips) p.footStepClips.push_back(AudioClip::Placeholder(name, 0.1f));
+        rig.mixer().Clear();
+        rig.input.TouchDown(0, {200, 200});
+        rig.Step();
+        rig.input.TouchMove(0, {200, 300});
+        rig.Step(600);
+        int total = 0;
+        for (const char* name : c.played) {
+            total += rig.mixer().Count(name);
+            EXPECT_GT(rig.mixer().Count(name), 0) << c.name << ": " << name;
+        }
+        if (c.clips.size() > 1) {
+            EXPECT_EQ(rig.mixer().Count(c.clips.back()), 0) << c.name;
+        }
+        EXPECT_GE(total, 15) << c.name << ": about one per 0.5 s over 10 s";
+    }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "PlayerRig.h"
+#include <cmath>
+
+#include "support/PlayerRig.h"
 
 using namespace player_test;
 
@@ -181,4 +183,70 @@ TEST(Gun, SyringeAnimationStartsWithItsControllersOnChildObjects) {
         o->SetActive(false);
         engine.Step(kDt);
     }
+}
+
+// The fade waits its pause, then moves the alpha by frame time x fade speed x a factor that
+// starts at 1 and grows by the frame time each step, and switches the image off once clear.
+TEST(PlayerFade, AcceleratesAndSwitchesTheImageOff) {
+    Rig rig;
+    Player& p = *rig.player;
+    rig.StepUntil([&] { return !rig.fade->enabled(); });   // the mission's own fade-in
+    ASSERT_FALSE(rig.fade->enabled());
+    rig.fade->SetEnabled(true);
+    rig.fade->color.a = 1.0f;
+    p.m_FadeSpeed = 0.5f;
+    p.StartSequence(p.C_FadeScreen(0.0f, 0.5f));
+    EXPECT_FLOAT_EQ(p.m_CurrentFadeSpeed, 1.0f);
+    const int waited = rig.StepUntil([&] { return rig.fade->color.a < 1.0f; });
+    EXPECT_GE(waited, 30);
+    EXPECT_LE(waited, 31);
+    float alpha = 1.0f - kDt * 0.5f;   // the first fade step runs at factor 1
+    float factor = 1.0f + kDt;
+    EXPECT_NEAR(rig.fade->color.a, alpha, 1e-6f);
+    int steps = 1;
+    while (rig.fade->color.a > 0.0f && steps < 1000) {
+        rig.Step();
+        ++steps;
+        alpha = std::fmax(0.0f, alpha - kDt * 0.5f * factor);
+        factor += kDt;
+        ASSERT_NEAR(rig.fade->color.a, alpha, 1e-4f) << "fade step " << steps;
+    }
+    EXPECT_FLOAT_EQ(rig.fade->color.a, 0.0f);
+    EXPECT_TRUE(rig.fade->enabled()) << "switched off at the next step";
+    rig.Step();
+    EXPECT_FALSE(rig.fade->enabled());
+    // Accelerating: a constant rate of 0.5 per second would take 2 s (120 steps).
+    EXPECT_LT(steps, 100);
+    EXPECT_EQ(rig.fade->color.r, 0.0f) << "the colour stays";
+}
+
+TEST(Gun, RunTimeDefaultsBeforeTheFirstDraw) {
+    Engine engine;
+    GameObject* o = GameObject::Create("gun");
+    o->SetActive(false);
+    const Gun& g = *o->AddComponent<Gun>();
+    EXPECT_TRUE(g.mags.empty());
+    EXPECT_EQ(g.index, 0);
+    EXPECT_TRUE(g.allowdToShoot);
+    EXPECT_TRUE(g.hasPump);
+    EXPECT_EQ(g.weaponType, WeaponType::gun);
+    EXPECT_EQ(g.shotGunHoldAmmo, 0);
+    EXPECT_EQ(g.shotGunTotalAmmo, 0);
+}
+
+TEST(PlayerStart, OneWeaponMatchingBothNamesFillsTwoSlots) {
+    // The two searches are independent: a weapon whose item name and asset name are the two
+    // loadout strings is listed twice, and only slot 0 is drawn.
+    Rig rig({.settle = false});
+    rig.loadout.primaryItem = "Glock Pistol";
+    rig.loadout.secondaryItem = "glock";
+    rig.Step();
+    Player& p = *rig.player;
+    ASSERT_EQ(p.gunsInInventory.size(), 2u);
+    EXPECT_EQ(p.gunsInInventory[0].get(), rig.secondary);
+    EXPECT_EQ(p.gunsInInventory[1].get(), rig.secondary);
+    EXPECT_EQ(p.currentGun.get(), rig.secondary->GetComponent<Gun>());
+    EXPECT_FALSE(rig.primary->activeSelf());
+    EXPECT_EQ(p.currentIndex, 0);
+    EXPECT_EQ(p.lastIndex, 0);
 }

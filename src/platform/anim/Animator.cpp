@@ -79,12 +79,12 @@ void Animator::OnEnable() {
 
 void Animator::OnDisable() {
     playing_ = false;
-    if (Animation* service = gameObject().engine().GetService<Animation>()) service->Unregister(*this);
+    if (Animation* service = gameObject().engine().Service<Animation>()) service->Unregister(*this);
 }
 
 void Animator::OnDestroy() {
     playing_ = false;
-    if (Animation* service = gameObject().engine().GetService<Animation>()) service->Unregister(*this);
+    if (Animation* service = gameObject().engine().Service<Animation>()) service->Unregister(*this);
 }
 
 // ---- parameters ----

@@ -67,10 +67,7 @@ void Navigation::CrowdDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(cr
 void Navigation::QueryDeleter::operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
 void Navigation::MeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
 
-Navigation& Navigation::Of(Engine& engine) {
-    if (Navigation* nav = engine.GetService<Navigation>()) return *nav;
-    return *engine.AddService(std::make_unique<Navigation>());
-}
+Navigation& Navigation::Of(Engine& engine) { return *engine.Service<Navigation>(); }
 
 Navigation::Navigation() {
     const AssetError error = NavSettings::Load("nav.json", settings);
@@ -120,7 +117,11 @@ void Navigation::Unregister(NavMeshAgent& agent) {
 
 // ---- baking ----
 
-void Navigation::OnSceneLoaded(int) { Bake(); }
+void Navigation::OnSceneLoaded(int) {
+    // A scene without navigation has nothing to bake and nothing baked to clear: no warning.
+    if (sources_.empty() && linkComponents_.empty() && agents_.empty() && !mesh_) return;
+    Bake();
+}
 
 void Navigation::OnSceneUnloading() { Clear(); }
 

@@ -28,7 +28,8 @@ class NavMeshSource;
 // built; agents are moved in the navigation step of every frame that has game time.
 class Navigation : public EngineService {
 public:
-    // The navigation of an engine, created (with the settings of nav.json) on first use.
+    static constexpr ServiceSlot kSlot = ServiceSlot::Navigation;
+    // The navigation of an engine, made with the engine (with the settings of nav.json).
     static Navigation& Of(Engine& engine);
 
     Navigation();

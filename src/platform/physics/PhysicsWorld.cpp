@@ -233,11 +233,6 @@ bool PhysicsWorld::SameOwner(const btCollisionObject& a, const btCollisionObject
 
 // ---- the world ----
 
-namespace {
-Engine* g_cachedEngine = nullptr;
-PhysicsWorld* g_cachedWorld = nullptr;
-}  // namespace
-
 PhysicsWorld::PhysicsWorld() {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<Dispatcher>(configuration_.get());
@@ -264,10 +259,6 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    if (g_cachedWorld == this) {
-        g_cachedWorld = nullptr;
-        g_cachedEngine = nullptr;
-    }
     // Objects normally leave before the services; anything left is cut loose here.
     for (Collider* c : colliders_) {
         if (c->inBullet_) world_->removeCollisionObject(c->object_.get());
@@ -283,18 +274,11 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
-    if (g_cachedEngine == &engine && g_cachedWorld) return *g_cachedWorld;
-    PhysicsWorld* world = engine.GetService<PhysicsWorld>();
-    if (!world) world = engine.AddService(std::make_unique<PhysicsWorld>());
-    g_cachedEngine = &engine;
-    g_cachedWorld = world;
-    return *world;
-}
+PhysicsWorld& PhysicsWorld::Of(Engine& engine) { return *engine.Service<PhysicsWorld>(); }
 
 PhysicsWorld* PhysicsWorld::Current() {
-    Engine* engine = Engine::Current();
-    return engine ? &Of(*engine) : nullptr;
+    const Engine* engine = Engine::Current();
+    return engine ? engine->Service<PhysicsWorld>() : nullptr;
 }
 
 btCollisionWorld& PhysicsWorld::bulletWorld() { return *world_; }

@@ -32,10 +32,11 @@ class CharacterController;
 // overlap. The queries of the Physics class run here.
 class PhysicsWorld final : public EngineService {
 public:
+    static constexpr ServiceSlot kSlot = ServiceSlot::Physics;
     PhysicsWorld();
     ~PhysicsWorld() override;
 
-    // The world of an engine, made on first use.
+    // The world of an engine, made with the engine.
     static PhysicsWorld& Of(Engine& engine);
     // The world of the current engine, or null when there is no engine.
     static PhysicsWorld* Current();

@@ -10,8 +10,10 @@
 #include "platform/assets/AssetReader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "support/LogCapture.h"
 
 using namespace platform;
+using test_support::LogCapture;
 
 namespace {
 
@@ -89,15 +91,6 @@ void Frames(Engine& engine, int n) {
 }
 
 std::string StateOf(const Animator& a, int layer) { return std::string(a.GetCurrentAnimatorStateInfo(layer).name); }
-
-// Keeps warnings about misused parameters out of the test output and countable.
-struct CapturedLog {
-    std::vector<std::string> lines;
-    CapturedLog() {
-        Log::SetSink([this](Log::Level, std::string_view line) { lines.emplace_back(line); });
-    }
-    ~CapturedLog() { Log::SetSink({}); }
-};
 
 // Its clip event switches another animator's object off and creates a new animator.
 class Spawner : public Component {
@@ -276,7 +269,7 @@ TEST(Animator, LayerWeightsAreKeptInRange) {
     Engine engine;
     Rig r = MakeRig();
     Animator& a = *r.animator;
-    CapturedLog quiet;
+    LogCapture quiet;  // keeps the misuse warnings out of the output
     struct Case {
         int layer;
         float weight;
@@ -337,7 +330,7 @@ TEST(Animator, EventsAtTheEntryTimeAndAtTheClipsEndAreNotLost) {
 TEST(Animator, PlayJumpsToAStateAndKeepTimeLeavesAPlayingOneAlone) {
     Engine engine;
     Rig r = MakeRig();
-    CapturedLog warnings;
+    LogCapture warnings;
     Animator& a = *r.animator;
     a.Play("Die", 0, 0.5f);
     EXPECT_EQ(StateOf(a, 0), "Die");

@@ -8,22 +8,19 @@
 #include "platform/math/Plane.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
+#include "support/ExpectNear.h"
 
 using namespace platform;
+using test_support::ExpectNear;
 
 namespace {
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 bool SameRotation(Quaternion a, Quaternion b) { return std::fabs(Quaternion::Dot(a, b)) > 1.0f - 1e-5f; }
 }  // namespace
 
 TEST(Quaternion, YawTurnsForwardTowardsPlusXAndPitchLooksDown) {
-    ExpectNear(Quaternion::Euler(0, 90, 0) * Vector3::forward(), {1, 0, 0});
-    ExpectNear(Quaternion::Euler(30, 0, 0) * Vector3::forward(), {0, -0.5f, std::sqrt(3.0f) / 2});
-    ExpectNear(Quaternion::Euler(0, 0, 90) * Vector3::right(), {0, 1, 0});
+    ExpectNear(Quaternion::Euler(0, 90, 0) * Vector3::forward(), {1, 0, 0}, 1e-4f);
+    ExpectNear(Quaternion::Euler(30, 0, 0) * Vector3::forward(), {0, -0.5f, std::sqrt(3.0f) / 2}, 1e-4f);
+    ExpectNear(Quaternion::Euler(0, 0, 90) * Vector3::right(), {0, 1, 0}, 1e-4f);
 }
 
 TEST(Quaternion, EulerRotatesAboutZThenXThenY) {
@@ -34,7 +31,7 @@ TEST(Quaternion, EulerRotatesAboutZThenXThenY) {
     // q1 * q2 applies q2 first.
     const Vector3 v{0.3f, -0.2f, 0.9f};
     ExpectNear((Quaternion::Euler(0, 90, 0) * Quaternion::Euler(90, 0, 0)) * v,
-               Quaternion::Euler(0, 90, 0) * (Quaternion::Euler(90, 0, 0) * v));
+               Quaternion::Euler(0, 90, 0) * (Quaternion::Euler(90, 0, 0) * v), 1e-4f);
 }
 
 TEST(Quaternion, EulerReadBackIsInZeroTo360) {
@@ -63,14 +60,14 @@ TEST(Quaternion, EulerReadBackIsInZeroTo360) {
 
 TEST(Quaternion, LookRotation) {
     ExpectNear(Quaternion::LookRotation({1, 0, 0}).eulerAngles(), {0, 90, 0}, 1e-3f);
-    ExpectNear(Quaternion::LookRotation({0, 0, -1}) * Vector3::forward(), {0, 0, -1});
+    ExpectNear(Quaternion::LookRotation({0, 0, -1}) * Vector3::forward(), {0, 0, -1}, 1e-4f);
     EXPECT_EQ(Quaternion::LookRotation(Vector3::zero()), Quaternion::identity());
     // Up is kept as close as possible: looking down a slope keeps right horizontal.
     const Quaternion q = Quaternion::LookRotation(Vector3{0, -1, 1});
     EXPECT_NEAR((q * Vector3::right()).y, 0.0f, 1e-5f);
     EXPECT_GT((q * Vector3::up()).y, 0.0f);
     // Forward along up still gives a valid rotation whose forward is up.
-    ExpectNear(Quaternion::LookRotation(Vector3::up()) * Vector3::forward(), Vector3::up());
+    ExpectNear(Quaternion::LookRotation(Vector3::up()) * Vector3::forward(), Vector3::up(), 1e-4f);
 }
 
 TEST(Quaternion, SlerpTakesTheShorterArc) {
@@ -84,19 +81,19 @@ TEST(Quaternion, SlerpTakesTheShorterArc) {
 
 TEST(Vector3, NormalisingTinyVectorsGivesZero) {
     EXPECT_EQ(Vector3(1e-6f, 0, 0).normalized(), Vector3::zero());
-    ExpectNear(Vector3(2e-5f, 0, 0).normalized(), {1, 0, 0});
-    ExpectNear(Vector3(3, 0, 4).normalized(), {0.6f, 0, 0.8f});
+    ExpectNear(Vector3(2e-5f, 0, 0).normalized(), {1, 0, 0}, 1e-4f);
+    ExpectNear(Vector3(3, 0, 4).normalized(), {0.6f, 0, 0.8f}, 1e-4f);
 }
 
 TEST(Vector3, AngleLerpMoveTowardsProject) {
     EXPECT_NEAR(Vector3::Angle({1, 0, 0}, {0, 0, 1}), 90.0f, 1e-4f);
     EXPECT_EQ(Vector3::Angle({0, 0, 0}, {0, 0, 1}), 0.0f);
     EXPECT_NEAR(Vector3::Angle({1, 0, 0}, {-1, 0, 0}), 180.0f, 1e-3f);
-    ExpectNear(Vector3::Lerp({0, 0, 0}, {10, 0, 0}, 1.5f), {10, 0, 0});
-    ExpectNear(Vector3::Lerp({0, 0, 0}, {10, 0, 0}, -1.0f), {0, 0, 0});
-    ExpectNear(Vector3::MoveTowards({0, 0, 0}, {10, 0, 0}, 3.0f), {3, 0, 0});
-    ExpectNear(Vector3::MoveTowards({0, 0, 0}, {1, 0, 0}, 3.0f), {1, 0, 0});
-    ExpectNear(Vector3::ProjectOnPlane({1, 2, 3}, {0, 1, 0}), {1, 0, 3});
+    ExpectNear(Vector3::Lerp({0, 0, 0}, {10, 0, 0}, 1.5f), {10, 0, 0}, 1e-4f);
+    ExpectNear(Vector3::Lerp({0, 0, 0}, {10, 0, 0}, -1.0f), {0, 0, 0}, 1e-4f);
+    ExpectNear(Vector3::MoveTowards({0, 0, 0}, {10, 0, 0}, 3.0f), {3, 0, 0}, 1e-4f);
+    ExpectNear(Vector3::MoveTowards({0, 0, 0}, {1, 0, 0}, 3.0f), {1, 0, 0}, 1e-4f);
+    ExpectNear(Vector3::ProjectOnPlane({1, 2, 3}, {0, 1, 0}), {1, 0, 3}, 1e-4f);
     EXPECT_FLOAT_EQ(Mathf::Lerp(0, 10, 2), 10.0f);
     EXPECT_FLOAT_EQ(Mathf::MoveTowards(0.9f, 1.0f, 0.5f), 1.0f);
 }
@@ -164,8 +161,8 @@ TEST(Mathf, WrapAngleAndDeltaAngle) {
 
 TEST(Matrix4x4, TRSInverseAndPlane) {
     const Matrix4x4 m = Matrix4x4::TRS({1, 2, 3}, Quaternion::Euler(0, 90, 0), {2, 2, 2});
-    ExpectNear(m.MultiplyPoint3x4({0, 0, 1}), {3, 2, 3});
-    ExpectNear(m.inverse().MultiplyPoint3x4({3, 2, 3}), {0, 0, 1});
+    ExpectNear(m.MultiplyPoint3x4({0, 0, 1}), {3, 2, 3}, 1e-4f);
+    ExpectNear(m.inverse().MultiplyPoint3x4({3, 2, 3}), {0, 0, 1}, 1e-4f);
     const Plane p({0, 1, 0}, Vector3{0, 2, 0});
     EXPECT_NEAR(p.GetDistanceToPoint({5, 5, 5}), 3.0f, 1e-6f);
     EXPECT_TRUE(p.GetSide({0, 3, 0}));

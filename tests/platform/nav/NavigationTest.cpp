@@ -12,8 +12,10 @@
 #include "platform/nav/NavMeshLink.h"
 #include "platform/nav/NavMeshSource.h"
 #include "platform/nav/Navigation.h"
+#include "support/LogCapture.h"
 
 using namespace platform;
+using test_support::LogCapture;
 
 namespace {
 
@@ -116,12 +118,12 @@ TEST_F(NavigationTest, BakeRefusesASceneWithNothingWalkable) {
     Navigation& empty = Navigation::Of(other);
     GameObject* wall = GameObject::Create("wall");
     wall->AddComponent<NavMeshSource>()->walkable = false;
-    std::vector<std::string> lines;
-    Log::SetSink([&](Log::Level, std::string_view line) { lines.emplace_back(line); });
-    EXPECT_FALSE(empty.Bake());
-    Log::SetSink({});
+    {
+        LogCapture log;
+        EXPECT_FALSE(empty.Bake());
+        EXPECT_FALSE(log.lines.empty());
+    }
     EXPECT_FALSE(empty.isBaked());
-    EXPECT_FALSE(lines.empty());
     // Agents without a mesh stand still and refuse destinations.
     NavMeshAgent* a = wall->AddComponent<NavMeshAgent>();
     EXPECT_FALSE(a->SetDestination({1.0f, 0.0f, 1.0f}));
@@ -503,19 +505,15 @@ TEST_F(NavigationTest, NonFiniteDestinationsAreIgnoredWithADebugLine) {
     NavMeshAgent* a = Agent({12.0f, 0.0f, 2.0f});
     a->SetDestination({18.0f, 0.0f, 2.0f});
     Step();
-    std::vector<std::string> lines;
-    Log::SetDebugEnabled(true);
-    Log::SetSink([&](Log::Level level, std::string_view line) {
-        if (level == Log::Level::Debug) lines.emplace_back(line);
-    });
-    for (const Vector3 bad : {Vector3{nan, 0, 0}, Vector3{0, inf, 0}, Vector3{0, 0, -inf}}) {
-        EXPECT_FALSE(a->SetDestination(bad));
-        EXPECT_FALSE(a->pathPending());
+    {
+        LogCapture log(LogCapture::Debug::On);
+        for (const Vector3 bad : {Vector3{nan, 0, 0}, Vector3{0, inf, 0}, Vector3{0, 0, -inf}}) {
+            EXPECT_FALSE(a->SetDestination(bad));
+            EXPECT_FALSE(a->pathPending());
+        }
+        EXPECT_FALSE(a->Warp({nan, 0.0f, 0.0f}));
+        EXPECT_EQ(log.Count(Log::Level::Debug), 4);
     }
-    EXPECT_FALSE(a->Warp({nan, 0.0f, 0.0f}));
-    Log::SetSink({});
-    Log::SetDebugEnabled(false);
-    EXPECT_EQ(lines.size(), 4u);
     EXPECT_EQ(a->destination(), (Vector3{18.0f, 0.0f, 2.0f}));
     EXPECT_TRUE(a->hasPath());
     EXPECT_GT(WalkUntilArrived(*a, {18.0f, 0.0f, 2.0f}, 600, false), 0);
@@ -652,3 +650,24 @@ TEST(NavSettingsTest, ReadsTheAssetAndRefusesBadValues) {
 }
 
 }  // namespace
+
+TEST(NavigationSceneTest, OnlyASceneWithNavigationIsBakedOnLoad) {
+    Engine engine;
+    engine.scenes().Register(0, "plain", [](Engine&, std::string&) {
+        GameObject::Create("crate");
+        return true;
+    });
+    engine.scenes().Register(1, "walls only", [](Engine&, std::string&) {
+        GameObject::Create("wall")->AddComponent<NavMeshSource>()->walkable = false;
+        return true;
+    });
+    LogCapture log;
+    std::string error;
+    ASSERT_TRUE(engine.LoadSceneNow(0, error)) << error;
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front().text;
+    engine.LoadScene(1);
+    engine.Step(kDt);  // the switch happens at the end of this frame
+    EXPECT_EQ(engine.activeSceneIndex(), 1);
+    EXPECT_FALSE(Navigation::Of(engine).isBaked());
+    EXPECT_EQ(log.lines.size(), 1u);  // a scene with navigation and nothing walkable is still told so
+}

@@ -198,7 +198,7 @@ TEST(CharacterController, QueriesAndTriggersSeeTheMoverButItIgnoresTriggers) {
 
 TEST(CharacterController, NonFiniteMotionMovesNothing) {
     Room room;
-    LogCapture log;
+    LogCapture log(LogCapture::Debug::On);
     const Vector3 before = room.pos();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     room.mover->Move({nan, 0, 0});

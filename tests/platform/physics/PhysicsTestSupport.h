@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
@@ -12,6 +11,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/LogCapture.h"
 
 namespace physics_test {
 
@@ -38,22 +38,6 @@ inline void CubeMesh(std::vector<Vector3>& vertices, std::vector<int>& triangles
                  2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
 }
 
-// Captures log lines for a test.
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        Log::SetDebugEnabled(true);
-        Log::SetSink([this](Log::Level, std::string_view m) { lines.emplace_back(m); });
-    }
-    ~LogCapture() {
-        Log::SetSink({});
-        Log::SetDebugEnabled(false);
-    }
-    bool Contains(std::string_view part) const {
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-};
+using test_support::LogCapture;
 
 }  // namespace physics_test

@@ -236,7 +236,7 @@ TEST(PhysicsQueries, NonFiniteInputFindsNothingAndSaysSo) {
     Engine engine;
     Box("crate", {0, 0, 3}, Vector3::one());
     engine.Step(kDt);
-    LogCapture log;
+    LogCapture log(LogCapture::Debug::On);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     RaycastHit hit;

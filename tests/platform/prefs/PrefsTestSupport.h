@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/core/Log.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +7,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/LogCapture.h"
 
 namespace prefs_test {
 
@@ -54,30 +54,6 @@ inline std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Collects log lines while alive.
-class LogCapture {
-public:
-    struct Line {
-        platform::Log::Level level;
-        std::string text;
-    };
-
-    LogCapture() {
-        platform::Log::SetSink([this](platform::Log::Level level, std::string_view text) {
-            lines.push_back({level, std::string(text)});
-        });
-    }
-    ~LogCapture() { platform::Log::SetSink({}); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    int Count(platform::Log::Level level) const {
-        int count = 0;
-        for (const Line& line : lines) count += line.level == level ? 1 : 0;
-        return count;
-    }
-
-    std::vector<Line> lines;
-};
+using test_support::LogCapture;
 
 }  // namespace prefs_test

@@ -6,16 +6,12 @@
 #include "platform/core/Screen.h"
 #include "platform/math/Vector4.h"
 #include "platform/render/Camera.h"
+#include "support/ExpectNear.h"
 
 using namespace platform;
+using test_support::ExpectNear;
 
 namespace {
-
-void ExpectNear(Vector3 actual, Vector3 expected, const char* what, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
 
 // The default 1280 x 720 screen, whatever a test before left.
 struct ScreenSize {
@@ -60,8 +56,8 @@ TEST(Camera, ViewportRaysThroughTheCentreAndCornersAsComputedByHand) {
     for (const Case& c : cases) {
         Camera* camera = MakeCamera(c.position, c.euler);
         const Ray ray = camera->ViewportPointToRay(c.viewport);
-        ExpectNear(ray.origin, c.origin, c.what);
-        ExpectNear(ray.direction, c.direction.normalized(), c.what);
+        ExpectNear(ray.origin, c.origin, 1e-5f, c.what);
+        ExpectNear(ray.direction, c.direction.normalized(), 1e-5f, c.what);
     }
 }
 
@@ -77,15 +73,16 @@ TEST(Camera, ScreenRaysUseThePixelsOfTheCamerasRect) {
     for (const Case& c : full) {
         const Ray s = camera->ScreenPointToRay(c.pixel);
         const Ray v = camera->ViewportPointToRay(c.viewport);
-        ExpectNear(s.origin, v.origin, "origin");
-        ExpectNear(s.direction, v.direction, "direction");
+        ExpectNear(s.origin, v.origin, 1e-5f, "origin");
+        ExpectNear(s.direction, v.direction, 1e-5f, "direction");
     }
     // A camera on the right half of the screen: its centre is pixel (960, 360) and its
     // aspect is 640 / 720.
     camera->rect = {0.5f, 0.0f, 0.5f, 1.0f};
     EXPECT_FLOAT_EQ(camera->aspect(), 640.0f / 720.0f);
-    ExpectNear(camera->ScreenPointToRay(Vector2{960, 360}).direction, camera->transform().forward(), "half centre");
-    ExpectNear(camera->ScreenToViewportPoint({640, 0, 2}), {0, 0, 2}, "half corner");
+    ExpectNear(camera->ScreenPointToRay(Vector2{960, 360}).direction, camera->transform().forward(), 1e-5f,
+               "half centre");
+    ExpectNear(camera->ScreenToViewportPoint({640, 0, 2}), {0, 0, 2}, 1e-5f, "half corner");
 }
 
 TEST(Camera, WorldToScreenAndBackIsTheSamePoint) {
@@ -95,7 +92,7 @@ TEST(Camera, WorldToScreenAndBackIsTheSamePoint) {
     const Vector3 points[] = {{0, 0, 0}, {2, 1.5f, 10}, {-3, 4, -12}, {5, -1, -20}, {2.5f, 1.4f, -6}};
     for (const Vector3& p : points) {
         const Vector3 screenPoint = camera->WorldToScreenPoint(p);
-        ExpectNear(camera->ScreenToWorldPoint(screenPoint), p, "round trip", 1e-3f);
+        ExpectNear(camera->ScreenToWorldPoint(screenPoint), p, 1e-3f, "round trip");
         // z is the distance along the camera's forward.
         EXPECT_NEAR(screenPoint.z, Vector3::Dot(p - camera->transform().position(), camera->transform().forward()), 1e-4f);
         // And the projection matrices agree with the viewport mapping where the point is in front.
@@ -109,7 +106,7 @@ TEST(Camera, WorldToScreenAndBackIsTheSamePoint) {
     }
     // A point straight ahead lands on the centre pixel.
     const Vector3 ahead = camera->transform().position() + camera->transform().forward() * 7.0f;
-    ExpectNear(camera->WorldToScreenPoint(ahead), {960, 540, 7}, "ahead", 1e-3f);
+    ExpectNear(camera->WorldToScreenPoint(ahead), {960, 540, 7}, 1e-3f, "ahead");
 }
 
 TEST(Camera, MainIsTheFirstEnabledCameraTaggedMainCamera) {

@@ -3,16 +3,12 @@
 #include <cmath>
 
 #include "platform/render/Mesh.h"
+#include "support/ExpectNear.h"
 
 using namespace platform;
+using test_support::ExpectNear;
 
 namespace {
-
-void ExpectNear(Vector3 actual, Vector3 expected, const char* what, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
 
 Vector3 FaceNormal(const Mesh& m, int t) {
     const Vector3 a = m.vertices[m.triangles[t * 3]];
@@ -30,12 +26,12 @@ TEST(Mesh, RecalculatedNormalsOfABuiltQuadFaceTheViewer) {
     quad.triangles = {0, 2, 1, 2, 3, 1};
     quad.RecalculateNormals();
     ASSERT_EQ(quad.normals.size(), 4u);
-    for (const Vector3& n : quad.normals) ExpectNear(n, {0, 0, -1}, "quad");
+    for (const Vector3& n : quad.normals) ExpectNear(n, {0, 0, -1}, 1e-5f, "quad");
 
     // Flipping the winding flips the normals.
     quad.triangles = {0, 1, 2, 2, 1, 3};
     quad.RecalculateNormals();
-    for (const Vector3& n : quad.normals) ExpectNear(n, {0, 0, 1}, "flipped");
+    for (const Vector3& n : quad.normals) ExpectNear(n, {0, 0, 1}, 1e-5f, "flipped");
 }
 
 TEST(Mesh, SharedVerticesAverageTheirFacesByArea) {
@@ -46,10 +42,10 @@ TEST(Mesh, SharedVerticesAverageTheirFacesByArea) {
     m.triangles = {0, 2, 1, 2, 3, 1, 0, 4, 1};
     m.RecalculateNormals();
     // Vertex 0: floor triangle of area 0.5 and wall triangle of area 0.25.
-    ExpectNear(m.normals[0], Vector3{0, 0.5f, -0.25f}.normalized(), "shared");
-    ExpectNear(m.normals[3], {0, 1, 0}, "floor only");
-    ExpectNear(m.normals[4], {0, 0, -1}, "wall only");
-    ExpectNear(m.normals[5], {0, 0, 0}, "unused vertex");
+    ExpectNear(m.normals[0], Vector3{0, 0.5f, -0.25f}.normalized(), 1e-5f, "shared");
+    ExpectNear(m.normals[3], {0, 1, 0}, 1e-5f, "floor only");
+    ExpectNear(m.normals[4], {0, 0, -1}, 1e-5f, "wall only");
+    ExpectNear(m.normals[5], {0, 0, 0}, 1e-5f, "unused vertex");
 }
 
 TEST(Mesh, BrokenTrianglesAreSkippedNotRead) {
@@ -61,12 +57,12 @@ TEST(Mesh, BrokenTrianglesAreSkippedNotRead) {
     EXPECT_FALSE(m.IsValidTriangle(1));
     EXPECT_FALSE(m.IsValidTriangle(2));
     m.RecalculateNormals();
-    for (const Vector3& n : m.normals) ExpectNear(n, {0, 0, -1}, "good triangle only");
+    for (const Vector3& n : m.normals) ExpectNear(n, {0, 0, -1}, 1e-5f, "good triangle only");
 
     m.vertices.push_back({NAN, 0, 0});
     m.RecalculateBounds();
-    ExpectNear(m.bounds.min(), {0, 0, 0}, "min");
-    ExpectNear(m.bounds.max(), {1, 1, 0}, "max");
+    ExpectNear(m.bounds.min(), {0, 0, 0}, 1e-5f, "min");
+    ExpectNear(m.bounds.max(), {1, 1, 0}, 1e-5f, "max");
     m.Clear();
     m.RecalculateBounds();
     EXPECT_EQ(m.bounds, Bounds());
@@ -91,8 +87,8 @@ TEST(Mesh, PrimitivesHaveTheirUnitBoundsAndFaceOutwards) {
     for (const Case& c : cases) {
         const MeshPtr m = Mesh::CreatePrimitive(c.type);
         EXPECT_EQ(m->name, c.name);
-        ExpectNear(m->bounds.min(), c.min, c.name);
-        ExpectNear(m->bounds.max(), c.max, c.name);
+        ExpectNear(m->bounds.min(), c.min, 1e-5f, c.name);
+        ExpectNear(m->bounds.max(), c.max, 1e-5f, c.name);
         ASSERT_EQ(m->normals.size(), m->vertices.size()) << c.name;
         ASSERT_EQ(m->uv.size(), m->vertices.size()) << c.name;
         ASSERT_GT(m->triangleCount(), 0) << c.name;

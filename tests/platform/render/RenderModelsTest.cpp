@@ -11,8 +11,10 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "support/LogCapture.h"
 
 using namespace platform;
+using test_support::LogCapture;
 
 namespace {
 
@@ -161,11 +163,11 @@ TEST(QualitySettings, NamedPresetsSwitchAtOnceAndOutOfRangeIndicesClamp) {
     EXPECT_FLOAT_EQ(QualitySettings::current().resolutionScale, 0.5f);
     EXPECT_EQ(QualitySettings::current().antiAliasing, 0);
 
-    std::vector<std::string> lines;
-    Log::SetSink([&](Log::Level, std::string_view line) { lines.emplace_back(line); });
-    QualitySettings::SetLevels({});
-    Log::SetSink({});
-    EXPECT_EQ(lines.size(), 1u);
+    {
+        LogCapture log;
+        QualitySettings::SetLevels({});
+        EXPECT_EQ(log.lines.size(), 1u);
+    }
     EXPECT_EQ(QualitySettings::levels().size(), 3u);
     QualitySettings::SetLevels({{"Fast", 0.6f, 0, false}, {"Fancy", 1.0f, 8, true}});
     EXPECT_EQ(QualitySettings::names(), (std::vector<std::string>{"Fast", "Fancy"}));

@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
-#include <string>
-#include <vector>
 
 #include "lobby/Currency.h"
-#include "lobby/PrefKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
 
@@ -57,27 +53,6 @@ TEST_F(CurrencyTest, ARunStartsFromTheStoredDollars) {
     Prefs::SetStore(nullptr);  // no store at all: the run starts from nothing
     Currency::StartRun(wallet);
     EXPECT_EQ(wallet.dollars, 0);
-}
-
-TEST(PrefKeys, TheCompleteTableWithItsExactNames) {
-    // The stored keys are the save format: a renamed key silently loses the player's progress.
-    const std::vector<std::string> expected = {
-        "Dollars",       "Level1",          "Level2",          "Level3",       "Level4",       "Level5",
-        "SuburbHostage", "SuburbHostile",   "SuburbBomb",      "HospitalHostage", "HospitalHostile",
-        "HospitalBomb",  "M16L",            "AK47L",           "MP5L",         "FBSL",         "M4L",
-        "EDER22L",       "SwatColor2",      "SwatColor3",      "SwatColor4",   "SwatColor5",   "SwatColor6",
-        "QualityValue",  "Sensitivity",     "AimSensitivity"};
-    std::vector<std::string> table = {PrefKeys::Dollars};
-    for (const char* k : PrefKeys::Levels) table.emplace_back(k);
-    for (const char* k : PrefKeys::Grades) table.emplace_back(k);
-    for (const char* k : PrefKeys::Weapons) table.emplace_back(k);
-    for (const char* k : PrefKeys::SwatColors) table.emplace_back(k);
-    table.emplace_back(PrefKeys::QualityValue);
-    table.emplace_back(PrefKeys::Sensitivity);
-    table.emplace_back(PrefKeys::AimSensitivity);
-    EXPECT_EQ(table, expected);
-    EXPECT_EQ(std::set<std::string>(table.begin(), table.end()).size(), table.size());
-    EXPECT_STREQ(PrefKeys::NoGrade, "-");
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 
 using namespace platform;
 
@@ -60,7 +59,7 @@ std::vector<std::string> Take() {
     return out;
 }
 
-TEST(MessageTables, SubclassTablesReachTheBaseAndTheirOwnEntryWins) {
+TEST(MessageTable, SubclassTablesReachTheBaseAndTheirOwnEntryWins) {
     Engine engine;
     GameObject* o = GameObject::Create("o");
     auto* derived = o->AddComponent<DerivedActor>();
@@ -94,7 +93,7 @@ TEST(MessageTables, SubclassTablesReachTheBaseAndTheirOwnEntryWins) {
     EXPECT_FALSE(derived->IsInvoking());
 }
 
-TEST(MessageTables, SendMessageCallsEveryComponentThatHasTheNameInComponentOrder) {
+TEST(MessageTable, SendMessageCallsEveryComponentThatHasTheNameInComponentOrder) {
     Engine engine;
     GameObject* o = GameObject::Create("o");
     o->AddComponent<DerivedActor>();
@@ -114,26 +113,6 @@ TEST(MessageTables, SendMessageCallsEveryComponentThatHasTheNameInComponentOrder
     EXPECT_TRUE(Take().empty());
     EXPECT_EQ(other->SendMessage("Fire"), 1);  // a message never leaves its object
     EXPECT_EQ(Take(), std::vector<std::string>{"other:base.Fire"});
-}
-
-TEST(DevelopmentLog, SilentUntilSwitchedOnGloballyOrByTheComponent) {
-    std::vector<std::pair<Log::Level, std::string>> lines;
-    Log::SetSink([&lines](Log::Level level, std::string_view text) { lines.emplace_back(level, std::string(text)); });
-    Log::SetDebugEnabled(false);
-
-    Log::Debug("a");
-    Log::Dev(false, "b");
-    Log::Dev(true, "c");  // the component's own switch
-    Log::SetDebugEnabled(true);
-    Log::Debug("d");
-    Log::Dev(false, "e");  // the global switch covers every component
-    Log::SetDebugEnabled(false);
-    Log::Warning("f");  // warnings always go out
-
-    Log::SetSink({});
-    const std::vector<std::pair<Log::Level, std::string>> expected = {
-        {Log::Level::Debug, "c"}, {Log::Level::Debug, "d"}, {Log::Level::Debug, "e"}, {Log::Level::Warning, "f"}};
-    EXPECT_EQ(lines, expected);
 }
 
 }  // namespace

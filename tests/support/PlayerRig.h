@@ -1,5 +1,7 @@
 #pragma once
 
+// Built by hand, not from content::PlayerPrefab: the cases pin hand-picked values the tuned asset would move.
+//
 // A headless test world for the mission player: a floor, a player rig with its camera pivots,
 // a primary and a secondary weapon, audio sources, bars and the fade image, and helpers that
 // feed touches and keys between frames.
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ActionTable.h"
 #include "foundation/StartUpInventory.h"
 #include "foundation/Weapon.h"
 #include "platform/anim/Animator.h"
@@ -32,12 +35,27 @@
 #include "platform/ui/Image.h"
 #include "player/Gun.h"
 #include "player/Player.h"
+#include "support/ExpectNear.h"
 
 namespace player_test {
 
 using namespace platform;
+using test_support::ExpectNear;
+using test_support::Signed;
+using test_support::SignedEuler;
 
 constexpr float kDt = 1.0f / 60.0f;
+// A step that float sums exactly, so "the first step whose timer exceeds its duration" lands on
+// a known frame.
+constexpr float kExactDt = 1.0f / 64.0f;
+
+// The timer values an interpolating phase sees, one per step of kDt, accumulated in float as the
+// sequence does: 0, dt, 2 dt, ... up to the last one not past the duration.
+inline std::vector<float> PhaseTimers(float duration) {
+    std::vector<float> timers;
+    for (float timer = 0.0f; timer <= duration; timer += kDt) timers.push_back(timer);
+    return timers;
+}
 
 inline GameObject* Box(const std::string& name, Vector3 position, Vector3 size, int layer = 0) {
     GameObject* o = GameObject::Create(name);
@@ -180,12 +198,14 @@ struct Rig {
         Random::InitState(7);
         loadout.secondaryItem = "glock";
         input.SetControlScheme(options.scheme);
+        content::ActionTable::Install(InputService::Of(engine).actions());   // the game's default keys
         PhysicsWorld::Of(engine);
         AudioSystem::Of(engine);
         floor = Box("floor", {0, -0.5f, 0}, {60, 1, 60});
 
         GameObject* stick = GameObject::Create("joystick");
         joystick = stick->AddComponent<FloatingJoystick>();
+        content::ActionTable::BindJoystick(*joystick);
 
         body = GameObject::Create("player");
         body->tag = "Player";
