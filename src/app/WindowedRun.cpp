@@ -167,7 +167,7 @@ int WindowedRun::Finish(const RunLoop& loop, const Options& options) {
         const auto& stats = renderer_->lastFrame();
         std::printf("frames %zu at %dx%d (scene %dx%d, scale %.2f, %d samples, %d draws, %d triangles): median %.2f ms, "
                     "p95 %.2f ms, p99 %.2f ms\n",
-                    frameMs.size(), window_.drawableWidth(), window_.drawableHeight(), stats.sceneWidth,
+                    frameMs_.size(), window_.drawableWidth(), window_.drawableHeight(), stats.sceneWidth,
                     stats.sceneHeight, static_cast<double>(stats.dynamicScale), stats.samples, stats.drawCalls,
                     stats.triangles, p.median, p.p95, p.p99);
     }
