@@ -587,7 +587,7 @@ unsigned int GlRenderer::TextureOf(Material& material) {
 void GlRenderer::PrepareTextures() {
     if (!initialized_) return;
     Engine* engine = Engine::Current();
-    const RenderRegistry* registry = engine ? engine->GetService<RenderRegistry>() : nullptr;
+    const RenderRegistry* registry = engine ? engine->Service<RenderRegistry>() : nullptr;
     if (!registry) return;
     for (Renderer* r : registry->renderers())
         if (r->sharedMaterial) TextureOf(*r->sharedMaterial);
