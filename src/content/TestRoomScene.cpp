@@ -7,7 +7,6 @@
 namespace content {
 
 bool TestRoomScene::Build(platform::Engine& engine, std::string& error) {
-    (void)engine;
     LevelLayout level;
     PlayerPrefab player;
     platform::AssetError problem = LevelLayout::Load(kLevel, level);
@@ -16,6 +15,7 @@ bool TestRoomScene::Build(platform::Engine& engine, std::string& error) {
         error = problem.message;
         return false;
     }
+    engine.scenes().Report(platform::SceneLoadProgress::Stage::Build);
     platform::PostProcessVolume* volume = level.Build();
     player.Spawn(level.playerStart, level.playerYaw, volume);
     return true;

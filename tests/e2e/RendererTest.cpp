@@ -24,6 +24,8 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/TextureSource.h"
+#include "platform/core/SceneLoadProgress.h"
+#include "platform/ui/LoadingCard.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -484,6 +486,33 @@ TEST_F(GlWorld, DynamicResolutionDropsTheScaleWhileFramesRunOverAndClimbsBack) {
     QualitySettings::SetLevels({{"Fixed", 1.0f, 0, false, false}});
     for (int i = 0; i < 60; ++i) Draw();
     EXPECT_EQ(renderer->lastFrame().sceneWidth, W);
+}
+
+TEST_F(GlWorld, ASceneLoadMakesItsTexturesBeforeTheFirstFrame) {
+    TextureSource::maker = &Checker;
+    std::vector<SceneLoadProgress::Stage> stages;
+    engine->scenes().onProgress = [&](const SceneLoadProgress& p) { stages.push_back(p.stage); };
+    engine->scenes().Register(3, "checkered", [this](Engine&, std::string&) {
+        Shape(PrimitiveType::Quad, {0, 0, 5}, Color::white(), {4, 3, 1})->sharedMaterial->textureName = "checker";
+        return true;
+    });
+    std::string error;
+    ASSERT_TRUE(engine->LoadSceneNow(3, error)) << error;
+    EXPECT_EQ(renderer->textureCache().size(), 1u);
+    using Stage = SceneLoadProgress::Stage;
+    EXPECT_EQ(stages, (std::vector<Stage>{Stage::Assets, Stage::Bake, Stage::Textures, Stage::Done}));
+    Draw();
+    EXPECT_EQ(renderer->lastFrame().textureUploads, 0);
+}
+
+TEST_F(GlWorld, TheLoadingCardShowsHowFarTheLoadHasGot) {
+    ASSERT_TRUE(LoadingCard::Draw(W, H, "TestRoom", 0.5f));
+    const GlTestWindow::Frame f = GlTestWindow::Read();
+    const int barY = static_cast<int>(H * (1.0f - 0.56f)) - 1;   // from the bottom
+    const GlTestWindow::Pixel done = f.At(W * 3 / 10, barY), toGo = f.At(W * 7 / 10, barY);
+    EXPECT_GT(done.r, 180);   // the filled part, gold
+    EXPECT_LT(toGo.r, 80);    // the rest, slate
+    EXPECT_NEAR(f.At(2, 2).r, 15, 3);   // the card's dark ground
 }
 
 class UIDrawing : public GlWorld {

@@ -385,6 +385,14 @@ void GlRenderer::EnsureTarget(int width, int height, int samples) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlRenderer::OnSceneLoaded(int buildIndex) {
+    (void)buildIndex;
+    Engine* engine = Engine::Current();
+    if (!initialized_ || !engine) return;
+    engine->scenes().Report(SceneLoadProgress::Stage::Textures);
+    PrepareTextures();
+}
+
 void GlRenderer::OnPresent() {
     if (initialized_) Render();
 }

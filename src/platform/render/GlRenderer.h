@@ -74,6 +74,8 @@ public:
     // Draws the frame now (OnPresent calls it).
     void Render();
     void OnPresent() override;
+    // A scene's textures are made and uploaded while it loads (its textures stage).
+    void OnSceneLoaded(int buildIndex) override;
 
 private:
     struct Target {
