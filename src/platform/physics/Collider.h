@@ -69,6 +69,7 @@ private:
     Ref<Rigidbody> attached_;
     int index_ = -1;                     // in the world's collider list
     uint32_t serial_ = 0;                // changes whenever the collider (re)joins the world
+    uint64_t changedAt_ = 0;             // the world's change clock at the last change of its Bullet object
     int group_ = 0;                      // its role in the broadphase (see PhysicsWorld.cpp)
     int layer_ = 0;                      // its object's layer as the world last saw it
     bool inBullet_ = false;

@@ -7,8 +7,8 @@ namespace platform {
 void PairSet::Reset(size_t count) {
     size_t capacity = std::max<size_t>(slots_.size(), 64);
     while (capacity < count * 2) capacity *= 2;  // at most half full
-    if (capacity != slots_.size()) slots_.assign(capacity, kEmpty);
-    else std::fill(slots_.begin(), slots_.end(), kEmpty);
+    if (capacity != slots_.size()) slots_.assign(capacity, Slot{kEmpty, 0});
+    else std::fill(slots_.begin(), slots_.end(), Slot{kEmpty, 0});
     size_ = 0;
     hasZero_ = false;
 }
@@ -18,40 +18,43 @@ size_t PairSet::Home(uint64_t key) const {
     return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (slots_.size() - 1);
 }
 
-bool PairSet::Insert(uint32_t a, uint32_t b) {
-    if (Key(a, b) == kEmpty) {
+bool PairSet::Insert(uint32_t a, uint32_t b, uint64_t value) {
+    const uint64_t key = Key(a, b);
+    if (key == kEmpty) {
         if (hasZero_) return false;
         hasZero_ = true;
+        zeroValue_ = value;
         ++size_;
         return true;
     }
     if ((size_ + 1) * 2 > slots_.size()) {
         // Only when more pairs come than Reset was told of: grow and put the old ones back.
-        std::vector<uint64_t> old;
+        std::vector<Slot> old;
         old.swap(slots_);
-        slots_.assign(std::max<size_t>(old.size() * 2, 64), kEmpty);
+        slots_.assign(std::max<size_t>(old.size() * 2, 64), Slot{kEmpty, 0});
         size_ = hasZero_ ? 1 : 0;
-        for (const uint64_t key : old)
-            if (key != kEmpty) Insert(static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key));
+        for (const Slot& s : old)
+            if (s.key != kEmpty) Insert(static_cast<uint32_t>(s.key >> 32), static_cast<uint32_t>(s.key), s.value);
     }
-    const uint64_t key = Key(a, b);
     for (size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
-        if (slots_[i] == key) return false;
-        if (slots_[i] == kEmpty) {
-            slots_[i] = key;
+        Slot& slot = slots_[i];
+        if (slot.key == key) return false;
+        if (slot.key == kEmpty) {
+            slot = {key, value};
             ++size_;
             return true;
         }
     }
 }
 
-bool PairSet::Contains(uint32_t a, uint32_t b) const {
+const uint64_t* PairSet::Find(uint32_t a, uint32_t b) const {
     const uint64_t key = Key(a, b);
-    if (key == kEmpty) return hasZero_;
-    if (slots_.empty()) return false;
+    if (key == kEmpty) return hasZero_ ? &zeroValue_ : nullptr;
+    if (slots_.empty()) return nullptr;
     for (size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
-        if (slots_[i] == key) return true;
-        if (slots_[i] == kEmpty) return false;
+        const Slot& slot = slots_[i];
+        if (slot.key == key) return &slot.value;
+        if (slot.key == kEmpty) return nullptr;
     }
 }
 

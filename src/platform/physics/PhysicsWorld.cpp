@@ -422,10 +422,13 @@ bool PhysicsWorld::Unchanged(const Collider& c) const {
     return group == c.group_ && c.gameObject().layer == c.layer_;
 }
 
+void PhysicsWorld::MarkChanged(Collider& c) { c.changedAt_ = ++changeClock_; }
+
 void PhysicsWorld::SyncCollider(Collider& c) {
     // Nothing the world copied from this collider has changed: its Bullet object stands.
     if (Unchanged(c)) return;
     ++colliderSyncs_;
+    MarkChanged(c);
     const Transform& t = c.transform();
     const Vector3 position = t.position();
     const Quaternion rotation = t.rotation();
@@ -813,12 +816,22 @@ void PhysicsWorld::DetectTriggers() {
             continue;
         const auto* o0 = static_cast<const btCollisionObject*>(p.m_pProxy0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(p.m_pProxy1->m_clientObject);
-        if (!Touching(*o0, *o1)) continue;
         Collider* a = ColliderOf(o0);
         Collider* b = ColliderOf(o1);
         if (a->serial_ > b->serial_) std::swap(a, b);
-        if (!overlappingNext_.Insert(a->serial_, b->serial_)) continue;
-        if (!overlapping_.Contains(a->serial_, b->serial_)) entered_.push_back({a->serial_, b->serial_, a, b});
+        // A pair neither of whose colliders changed in Bullet since its last test touches as it did.
+        const uint64_t* last = overlapping_.Find(a->serial_, b->serial_);
+        uint64_t verdict = 0;
+        if (last && a->changedAt_ <= (*last >> 1) && b->changedAt_ <= (*last >> 1)) {
+            verdict = *last;
+            ++pairTestsSaved_;
+        } else {
+            verdict = (changeClock_ << 1) | (Touching(*o0, *o1) ? 1u : 0u);
+        }
+        if (!overlappingNext_.Insert(a->serial_, b->serial_, verdict)) continue;
+        const bool touching = (verdict & 1u) != 0;
+        const bool touched = last && (*last & 1u) != 0;
+        if (touching && !touched) entered_.push_back({a->serial_, b->serial_, a, b});
     }
     // Events go out in the order the pairs joined the world, whatever order Bullet keeps them in.
     std::sort(entered_.begin(), entered_.end(), [](const TriggerPair& x, const TriggerPair& y) {

@@ -61,6 +61,10 @@ public:
     // How many times a collider was brought in line with its transform and fields (those
     // that had not changed are skipped and not counted).
     uint64_t colliderSyncs() const { return colliderSyncs_; }
+    // Trigger pair tests answered from the last test of a pair whose colliders stood still.
+    uint64_t pairTestsSaved() const { return pairTestsSaved_; }
+    // The collider's Bullet object was moved or changed other than by a sync (the mover's own moves).
+    void MarkChanged(Collider& c);
     // Changes whenever a solid the character mover sweeps against may have changed: a
     // collider joined, left, moved or changed shape, or dynamic bodies stepped. Trigger
     // volumes moving leave it alone.
@@ -143,8 +147,11 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
     std::vector<CharacterJoint*> joints_;
-    PairSet overlapping_;                  // trigger pairs touching after the last step
+    // Trigger pairs tested in the last step: (changeClock_ at the test << 1) | touching.
+    PairSet overlapping_;
     PairSet overlappingNext_;              // scratch for this step
+    uint64_t changeClock_ = 0;             // raised by every change of a collider's Bullet object
+    uint64_t pairTestsSaved_ = 0;
     std::vector<TriggerPair> entered_;     // pairs that began this step
     std::vector<const btDbvtNode*> nodeStack_;  // broadphase walk
     std::vector<Collider*> fresh_;         // registered since the last sync

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "PhysicsTestSupport.h"
+#include "platform/physics/PhysicsWorld.h"
 
 using namespace platform;
 using namespace physics_test;
@@ -44,6 +45,45 @@ public:
         if (victim) victim->SetEnabled(false);
     }
 };
+
+// A pair whose colliders stand still is not tested again, whether it touches or only its boxes
+// overlap; a move by any route (the transform, a parent, the mover) is seen by the next step.
+TEST(Triggers, StillPairsAreNotTestedAgainAndEveryKindOfMoveIsSeen) {
+    Engine engine;
+    GameObject* door = Box("door", {0, 1.1f, 0}, {2, 2, 2}, 0, true);  // clear of the floor
+    auto* heard = door->AddComponent<Listener>();
+    Box("wall", {1.4f, 1, 0}, {1, 2, 2});  // touches
+    GameObject* post = Box("post", {1.65f, 1, 1.65f}, {1, 2, 1});
+    post->transform().SetRotation(Quaternion::Euler(0, 45, 0));  // its box overlaps, its shape does not
+    GameObject* cart = GameObject::Create("cart");
+    cart->transform().SetPosition({6, 0, 0});
+    GameObject* crate = Box("crate", {6, 1, 0}, {1, 1, 1});
+    crate->transform().SetParent(&cart->transform(), true);
+    GameObject* player = GameObject::Create("player");
+    auto* mover = player->AddComponent<CharacterController>();
+    mover->height = 1.8f;
+    mover->radius = 0.4f;
+    mover->center = {0, 0.9f, 0};
+    player->transform().SetPosition({0, 0.05f, -4});
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    PhysicsWorld& world = *PhysicsWorld::Current();
+
+    for (int i = 0; i < 3; ++i) engine.Step(kDt);
+    EXPECT_EQ(heard->entered, std::vector<std::string>{"wall"});
+    const uint64_t saved = world.pairTestsSaved();
+    for (int i = 0; i < 5; ++i) engine.Step(kDt);
+    EXPECT_EQ(world.pairTestsSaved() - saved, 5u * 2u);  // door with wall and with post, every step
+
+    post->transform().SetPosition({1.3f, 1, 1.3f});
+    engine.Step(kDt);
+    cart->transform().SetPosition({1, 0, 0});
+    engine.Step(kDt);
+    for (int i = 0; i < 90 && heard->entered.size() < 4; ++i) {
+        mover->Move({0, -0.1f, 0.05f});
+        engine.Step(kDt);
+    }
+    EXPECT_EQ(heard->entered, (std::vector<std::string>{"wall", "post", "crate", "player"}));
+}
 
 TEST(Triggers, AVolumeLargeForOneFrameIsSeenByTheNextStep) {
     for (float dt : {1.0f / 60.0f, 1.0f / 30.0f, 0.1f}) {
