@@ -2,6 +2,13 @@
 
 #include "content/PlayerPrefab.h"
 #include "content/WeaponProfile.h"
+#include "lobby/Ads.h"
+#include "lobby/CustomizeSwat.h"
+#include "lobby/InterstitialAds.h"
+#include "lobby/LevelUnlock.h"
+#include "lobby/LoadoutManager.h"
+#include "lobby/RewardedAds.h"
+#include "lobby/Settings.h"
 #include "platform/packages/ShakeParameters.h"
 #include "platform/render/ColorGradingSettings.h"
 #include "platform/render/GrainSettings.h"
@@ -25,6 +32,13 @@ const std::vector<const platform::FieldTable*>& FieldCatalog::Tables() {
         &platform::VignetteSettings::Fields(),
         &platform::ColorGradingSettings::Fields(),
         &platform::GrainSettings::Fields(),
+        &LevelUnlock::Fields(),
+        &LoadoutManager::Fields(),
+        &CustomizeSwat::Fields(),
+        &Settings::Fields(),
+        &Ads::Fields(),
+        &InterstitialAds::Fields(),
+        &RewardedAds::Fields(),
     };
     return tables;
 }
