@@ -7,6 +7,7 @@
 #include "lobby/InterstitialAds.h"
 #include "lobby/LevelUnlock.h"
 #include "lobby/LoadoutManager.h"
+#include "lobby/PlayerLobby.h"
 #include "lobby/RewardedAds.h"
 #include "lobby/Settings.h"
 #include "platform/packages/ShakeParameters.h"
@@ -32,6 +33,7 @@ const std::vector<const platform::FieldTable*>& FieldCatalog::Tables() {
         &platform::VignetteSettings::Fields(),
         &platform::ColorGradingSettings::Fields(),
         &platform::GrainSettings::Fields(),
+        &PlayerLobby::Fields(),
         &LevelUnlock::Fields(),
         &LoadoutManager::Fields(),
         &CustomizeSwat::Fields(),
