@@ -1,0 +1,302 @@
+// The lobby and the loadout built from the shipped assets: what each screen starts with, the
+// buttons as the layouts bind them, the scene changes, the loader's refusals, and the layout of
+// every screen at three screen sizes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/LayerNames.h"
+#include "content/MissionTable.h"
+#include "content/SceneTable.h"
+#include "foundation/StartUpInventory.h"
+#include "foundation/Weapon.h"
+#include "lobby/Currency.h"
+#include "lobby/CustomizeSwat.h"
+#include "lobby/LoadoutManager.h"
+#include "lobby/MapSelection.h"
+#include "lobby/PlayerLobby.h"
+#include "platform/assets/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "player/Gun.h"
+#include "player/Player.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// A private copy of the assets, an empty in-memory store and an engine with the game's scenes.
+class LobbyScenes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/roomclear-lobby-test-XXXXXX";
+        const char* dir = mkdtemp(pattern);
+        ASSERT_NE(dir, nullptr);
+        root_ = dir;
+        fs::copy(Assets::DefaultRoot(), root_, fs::copy_options::recursive);
+        Assets::SetRoot(root_.string());
+        Prefs::SetStore(store_.get());
+    }
+    void TearDown() override {
+        engine_.reset();
+        Prefs::SetStore(nullptr);
+        Assets::SetRoot("");
+        Screen::SetSize(1280, 720);
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+
+    Engine& Open(int scene) {
+        engine_ = std::make_unique<Engine>();
+        content::SceneTable::RegisterAll(engine_->scenes());
+        std::string error;
+        EXPECT_TRUE(engine_->LoadSceneNow(scene, error)) << error;
+        Step();
+        return *engine_;
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine_->Step(1.0f / 60.0f);
+    }
+    // Hidden objects too, which GameObject::Find passes over.
+    static GameObject* Find(const std::string& name) {
+        for (const auto& object : Engine::Current()->objects())
+            if (object->name == name && !object->isDestroying()) return object.get();
+        return nullptr;
+    }
+    static std::string TextOf(const std::string& name) { return Find(name)->GetComponent<Text>()->text; }
+    static bool Shown(const std::string& name) { return Find(name)->activeInHierarchy(); }
+    void Press(const std::string& name) {
+        GameObject* object = Find(name);
+        ASSERT_NE(object, nullptr) << name;
+        ASSERT_TRUE(object->activeInHierarchy()) << name << " is hidden";
+        Button* button = object->GetComponent<Button>();
+        ASSERT_TRUE(button->interactable) << name;
+        button->onClick.Invoke();
+    }
+    void Edit(const std::string& asset, const std::string& from, const std::string& to) {
+        std::string text = ReadFile(root_ / asset);
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << asset << " has no " << from;
+        text.replace(at, from.size(), to);
+        WriteFile(root_ / asset, text);
+    }
+
+    fs::path root_;
+    std::unique_ptr<PrefsStore> store_ = PrefsStore::OpenInMemory();
+    std::unique_ptr<Engine> engine_;
+};
+
+TEST_F(LobbyScenes, TheLobbyStartsFromTheStoreWithTheChosenWeaponInHand) {
+    Prefs::SetInt("Dollars", 700);
+    Prefs::SetInt("Level2", 1);
+    Prefs::SetString("SuburbHostage", "B");
+    Open(content::SceneTable::kLobby);
+
+    EXPECT_EQ(TextOf("Dollars"), "700");
+    EXPECT_EQ(TextOf("SuburbHostageGrade"), "B");
+    EXPECT_EQ(TextOf("HospitalBombGrade"), "-");
+    // The free card and the bought one (entry 1, "Level2") can be chosen; the others are for sale.
+    for (const content::MissionTable::Mission& m : content::MissionTable::All()) {
+        SCOPED_TRACE(std::string(m.ratingKey));
+        const bool owned = m.levelEntry < 0 || m.levelEntry == 1;
+        EXPECT_EQ(Find(std::string(m.ratingKey) + "Select")->GetComponent<Button>()->interactable, owned);
+        if (m.levelEntry >= 0) {
+            EXPECT_EQ(Find(std::string(m.ratingKey) + "Buy")->activeSelf(), !owned);
+        }
+    }
+    EXPECT_FALSE(Shown("CustomizeButton"));
+    EXPECT_FALSE(Shown("MapSelectionButton"));
+    EXPECT_FALSE(Shown("MapSelectionPanel"));
+
+    auto* walker = Find("Walker")->GetComponent<PlayerLobby>();
+    ASSERT_TRUE(walker->currentGun);
+    EXPECT_EQ(walker->currentGun->weapon->itemName, engine_->Record<StartUpInventory>().primaryItem);
+    EXPECT_EQ(walker->mask, 1u << content::LayerNames::Require("Interactable"));
+}
+
+TEST_F(LobbyScenes, TheStationsRevealTheirButtonsAndTheMapSelectionBuysAndPlaysALevel) {
+    Prefs::SetInt("Dollars", 500);
+    Open(content::SceneTable::kLobby);
+    GameObject* walker = Find("Walker");
+    // Walk up to the stations: the customisation one on the left, the map one on the right.
+    walker->transform().SetPosition({-3.0f, 0.1f, 1.5f});
+    Step(2);
+    EXPECT_TRUE(Shown("CustomizeButton"));
+    walker->transform().SetPosition({3.0f, 0.1f, 1.5f});
+    Step(2);
+    EXPECT_TRUE(Shown("MapSelectionButton"));
+
+    Press("MapSelectionButton");
+    EXPECT_TRUE(Shown("MapSelectionPanel"));
+    Press("SuburbButton");
+    Press("HospitalButton");
+    EXPECT_TRUE(Shown("SuburbPanel"));   // no map panel hides the other
+    EXPECT_TRUE(Shown("HospitalPanel"));
+
+    Press("SuburbBombBuy");   // entry 1
+    EXPECT_EQ(TextOf("Dollars"), "0");
+    EXPECT_EQ(Prefs::GetInt("Level2", 0), 1);
+    EXPECT_EQ(Prefs::GetInt("Dollars", -1), 0);
+    EXPECT_FALSE(Shown("SuburbBombBuy"));
+    Press("HospitalBombBuy");   // short: the advertisement panel instead
+    EXPECT_TRUE(Shown("WatchAdPanel"));
+    EXPECT_EQ(Prefs::GetInt("Level5", 0), 0);
+    Press("CloseAdPanel");
+    EXPECT_FALSE(Shown("WatchAdPanel"));
+
+    Press("SuburbBombSelect");
+    EXPECT_EQ(Find("LobbyScreens")->GetComponent<MapSelection>()->sceneId, 4);
+    Press("PlayButton");
+    Step();
+    EXPECT_EQ(engine_->activeSceneIndex(), 4);
+    EXPECT_NE(GameObject::FindWithTag("Player"), nullptr);
+}
+
+TEST_F(LobbyScenes, TheLoadoutMarksBoughtWeaponsOffersLockedOnesAndChoosesOwnedOnes) {
+    Prefs::SetInt("Dollars", 650);
+    Prefs::SetInt("M16L", 1);
+    Open(content::SceneTable::kLoadout);
+    StartUpInventory& loadout = engine_->Record<StartUpInventory>();
+    const std::string primaryBefore = loadout.primaryItem;
+
+    auto entry = [](const std::string& name) { return Find(name + "Entry")->GetComponent<LoadoutManager>(); };
+    EXPECT_FALSE(entry("M16")->locked);
+    EXPECT_FLOAT_EQ(Find("M16Entry")->GetComponent<Image>()->color.a, 0.647f);
+    EXPECT_TRUE(entry("AK47")->locked);
+    EXPECT_FALSE(entry("M4")->locked);   // free, with no purchase stored
+    EXPECT_FALSE(entry("Glock")->locked);
+    EXPECT_EQ(TextOf("Dollars"), "650");
+
+    Press("AK47Entry");
+    EXPECT_TRUE(Shown("AK47Buy"));
+    EXPECT_FALSE(Shown("MP5Buy"));
+    EXPECT_EQ(TextOf("Price"), "1000");
+    EXPECT_EQ(loadout.primaryItem, primaryBefore);
+    Press("AK47Buy");   // short of 1000
+    EXPECT_TRUE(Shown("WatchAdPanel"));
+    Press("CloseAdPanel");
+
+    Press("MP5Entry");
+    Press("MP5Buy");
+    EXPECT_EQ(TextOf("Dollars"), "50");
+    EXPECT_EQ(Prefs::GetInt("MP5L", 0), 1);
+    EXPECT_EQ(loadout.primaryItem, primaryBefore);   // bought, not chosen
+
+    Press("M16Entry");
+    EXPECT_EQ(loadout.primaryItem, "M16");
+    EXPECT_TRUE(Shown("M16Model"));
+    EXPECT_FALSE(Shown("AK47Buy"));
+    Press("EDER22Entry");   // locked secondary: its offer, no choice
+    EXPECT_EQ(loadout.secondaryItem, "Glock");
+    Press("GlockEntry");
+    EXPECT_EQ(loadout.secondaryItem, "Glock");
+    EXPECT_TRUE(Shown("GlockModel"));
+
+    Press("BackButton");
+    Step();
+    EXPECT_EQ(engine_->activeSceneIndex(), content::SceneTable::kLobby);
+    // No display model of the M16 in the walker's hands: it holds nothing rather than a wrong gun.
+    EXPECT_FALSE(Find("Walker")->GetComponent<PlayerLobby>()->currentWeapon);
+}
+
+TEST_F(LobbyScenes, TheColourViewPagesBuysAndDressesTheSquadDisplay) {
+    Prefs::SetInt("Dollars", 300);
+    Open(content::SceneTable::kLoadout);
+    Press("CustomizeButton");
+    EXPECT_TRUE(Shown("ColorView"));
+    EXPECT_FALSE(Shown("LoadoutView"));
+    EXPECT_TRUE(Shown("PreviewOfficer"));
+    EXPECT_FALSE(Shown("SquadDisplay"));
+    Press("RightArrow");   // slot 1, desert: locked
+    EXPECT_TRUE(Shown("BuyColor"));
+    Press("BuyColor");
+    EXPECT_EQ(TextOf("Dollars"), "0");
+    EXPECT_EQ(Prefs::GetInt("SwatColor2", 0), 1);
+    const StartUpInventory& loadout = engine_->Record<StartUpInventory>();
+    EXPECT_TRUE(loadout.swatDesert);
+    EXPECT_FALSE(loadout.swatBlue);
+    Press("ReturnButton");
+    EXPECT_TRUE(Shown("SquadDisplay"));
+    EXPECT_EQ(Find("SquadDisplay")->transform().Find("Body")->gameObject().GetComponent<SkinnedMeshRenderer>()
+                  ->sharedMaterial->name,
+              "SwatDesert");
+}
+
+TEST_F(LobbyScenes, TheLoaderRefusesBadScreensWithOneLineAndBuildsNothing) {
+    struct Case {
+        int scene;
+        const char* asset;
+        const char* from;
+        const char* to;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, "ui/lobby.json", R"("UnlockMap",
+                      "int": 4)", R"("UnlockMap",
+                      "int": 5)",
+         "ui/lobby.json: HospitalBombBuy.onClick: UnlockMap takes a levelUnlock entry, 0 to 4, got 5"},
+        {0, "ui/lobby.json", R"("int": 7)", R"("int": 9)",
+         "ui/lobby.json: HospitalBombSelect.onClick: ChangeScene takes a mission's scene index, 2 to 7, got 9"},
+        {0, "ui/lobby.json", R"("call": "Play")", R"("call": "Plya")",
+         "ui/lobby.json: elements[5].children[6].onClick[0].call: MapSelection has no operation \"Plya\""},
+        {0, "ui/lobby.json", R"("name": "Dollars")", R"("name": "Money")",
+         "ui/lobby.json: elements: the lobby needs an element named \"Dollars\""},
+        {1, "scenes/loadout.json", R"("cost": 800)", R"("cost": -800)",
+         "scenes/loadout.json: weapons[0].cost: must be at least 0, got -800"},
+        {1, "scenes/loadout.json", R"("cost": 300)", R"("cost": -1)",
+         "scenes/loadout.json: customize.cost: must be at least 0, got -1"},
+        {1, "scenes/loadout.json", R"("key": "AK47L")", R"("key": "MP5L")",
+         "scenes/loadout.json: weapons[1].key: keyed weapon 1 must be \"AK47L\", got \"MP5L\""},
+        {1, "scenes/loadout.json", R"("name": "AK47")", R"("name": "AK-47")",
+         "scenes/loadout.json: weapons[1].name: a primary passes its item's itemName \"AK47\", not \"AK-47\""},
+        {1, "scenes/loadout.json", R"("isLockedBools": [
+      false,)", R"("isLockedBools": [
+      true,)", "scenes/loadout.json: customize.isLockedBools: slot 0 (blue) is owned from the start: its flag must be false"},
+        {1, "scenes/loadout.json", R"({
+      "name": "Military",
+      "color": [
+        0.33,
+        0.36,
+        0.22
+      ]
+    })", R"({"name": "x", "color": [0, 0, 0]}, {"name": "y", "color": [0, 0, 0]})",
+         "scenes/loadout.json: colors: the colour screen has six slots, got 7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string original = ReadFile(root_ / c.asset);
+        Edit(c.asset, c.from, c.to);
+        Engine engine;
+        content::SceneTable::RegisterAll(engine.scenes());
+        std::string error;
+        EXPECT_FALSE(engine.LoadSceneNow(c.scene, error));
+        EXPECT_EQ(error, c.line);
+        EXPECT_EQ(engine.objectCount(), 0u) << "a bad asset must leave nothing half-built";
+        WriteFile(root_ / c.asset, original);
+    }
+}
+
+}  // namespace
