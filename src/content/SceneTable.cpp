@@ -3,6 +3,7 @@
 #include "content/ActionTable.h"
 #include "content/LoadoutScene.h"
 #include "content/LobbyScene.h"
+#include "content/MissionStandInScene.h"
 #include "content/MissionTable.h"
 #include "content/TestRoomScene.h"
 #include "platform/core/Engine.h"
@@ -28,7 +29,7 @@ void SceneTable::RegisterAll(platform::SceneRegistry& registry) {
     registry.Register(kLobby, "Lobby", WithActions(LobbyScene::Build));
     registry.Register(kLoadout, "Loadout", WithActions(LoadoutScene::Build));
     for (const MissionTable::Mission& mission : MissionTable::All())
-        registry.Register(mission.sceneIndex, std::string(mission.ratingKey), WithActions(TestRoomScene::Build));
+        registry.Register(mission.sceneIndex, std::string(mission.ratingKey), WithActions(MissionStandInScene::Build));
     registry.Register(kTestRoom, "TestRoom", WithActions(TestRoomScene::Build));
 }
 

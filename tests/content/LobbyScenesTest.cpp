@@ -23,12 +23,17 @@
 #include "platform/assets/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
+#include "platform/input/Cursor.h"
+#include "platform/input/InputService.h"
+#include "platform/packages/AdvertisingService.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "player/Gun.h"
 #include "player/Player.h"
@@ -65,11 +70,14 @@ protected:
         Prefs::SetStore(nullptr);
         Assets::SetRoot("");
         Screen::SetSize(1280, 720);
+        Cursor::lockState = CursorLockMode::None;
+        Cursor::visible = true;
         std::error_code ignored;
         fs::remove_all(root_, ignored);
     }
 
     Engine& Open(int scene) {
+        engine_.reset();   // one engine at a time: the old one's end clears the current engine
         engine_ = std::make_unique<Engine>();
         content::SceneTable::RegisterAll(engine_->scenes());
         std::string error;
@@ -297,6 +305,145 @@ TEST_F(LobbyScenes, TheLoaderRefusesBadScreensWithOneLineAndBuildsNothing) {
         EXPECT_EQ(engine.objectCount(), 0u) << "a bad asset must leave nothing half-built";
         WriteFile(root_ / c.asset, original);
     }
+}
+
+// Every control shown under root (buttons and sliders), by name.
+std::vector<std::pair<std::string, Rect>> Controls(GameObject& root) {
+    std::vector<std::pair<std::string, Rect>> out;
+    std::vector<Transform*> stack{&root.transform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        GameObject& o = t->gameObject();
+        if (!o.activeInHierarchy()) continue;
+        if (o.GetComponent<Button>() || o.GetComponent<Slider>())
+            out.emplace_back(o.name, o.GetComponent<RectTransform>()->ScreenRect());
+        for (int i = 0; i < t->childCount(); ++i) stack.push_back(t->GetChild(i));
+    }
+    return out;
+}
+
+// On screen, apart from one another, and big enough to press.
+void ExpectLaidOut(std::initializer_list<GameObject*> roots, const char* screen) {
+    const float w = static_cast<float>(Screen::width());
+    const float h = static_cast<float>(Screen::height());
+    std::vector<std::pair<std::string, Rect>> controls;
+    for (GameObject* root : roots)
+        for (auto& control : Controls(*root)) controls.push_back(std::move(control));
+    EXPECT_GE(controls.size(), 2u) << screen;
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const auto& [name, r] = controls[i];
+        SCOPED_TRACE(std::string(screen) + " " + name + " at " + std::to_string(Screen::width()));
+        EXPECT_GE(r.xMin(), 0.0f);
+        EXPECT_GE(r.yMin(), 0.0f);
+        EXPECT_LE(r.xMax(), w);
+        EXPECT_LE(r.yMax(), h);
+        EXPECT_GE(std::min(r.width, r.height), 20.0f * h / 720.0f);
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            const Rect& o = controls[j].second;
+            const bool apart = r.xMax() <= o.xMin() || o.xMax() <= r.xMin() || r.yMax() <= o.yMin() || o.yMax() <= r.yMin();
+            EXPECT_TRUE(apart) << "overlaps " << controls[j].first;
+        }
+    }
+}
+
+TEST_F(LobbyScenes, EveryScreensControlsLieOnScreenApartAtThreeSizes) {
+    Prefs::SetInt("M16L", 1);
+    for (const auto& [width, height] : {std::pair{640, 360}, std::pair{1280, 720}, std::pair{1920, 1080}}) {
+        Screen::SetSize(width, height);
+        Open(content::SceneTable::kLobby);
+        GameObject& lobbyUi = *Find("LobbyUI");
+        Find("CustomizeButton")->SetActive(true);
+        Find("MapSelectionButton")->SetActive(true);
+        ExpectLaidOut({&lobbyUi}, "lobby");
+        Press("MapSelectionButton");
+        Press("SuburbButton");
+        Press("HospitalButton");
+        ExpectLaidOut({Find("MapSelectionPanel")}, "map selection");
+        Find("WatchAdPanel")->SetActive(true);
+        ExpectLaidOut({Find("WatchAdPanel")}, "lobby's advertisement panel");
+
+        Open(content::SceneTable::kLoadout);
+        for (const char* buy : {"M16Buy", "AK47Buy", "MP5Buy", "FBSBuy", "M4Buy", "EDER22Buy", "GlockBuy"})
+            Find(buy)->SetActive(true);
+        ExpectLaidOut({Find("LoadoutView")}, "loadout");
+        Press("CustomizeButton");
+        Find("BuyColor")->SetActive(true);
+        ExpectLaidOut({Find("ColorView")}, "colours");
+        Find("WatchAdPanel")->SetActive(true);
+        ExpectLaidOut({Find("WatchAdPanel")}, "loadout's advertisement panel");
+
+        Open(content::MissionTable::kFirstIndex);
+        Find("TouchControls")->SetActive(true);   // the player's buttons, shown in the touch scheme
+        ExpectLaidOut({Find("SettingsUI"), Find("HUD")}, "settings button and the player's buttons");
+        Press("SettingsButton");
+        ExpectLaidOut({Find("SettingsPanel")}, "settings");
+    }
+}
+
+TEST_F(LobbyScenes, AMissionStandInRestoresTheSettingsStoresChangesAndGoesBackToTheLobby) {
+    Open(content::MissionTable::kFirstIndex);
+    auto* player = GameObject::FindWithTag("Player")->GetComponent<Player>();
+    // First launch: the sliders' scene values reach the player; nothing is stored.
+    EXPECT_FLOAT_EQ(player->sensitivity, 0.5f);
+    EXPECT_FLOAT_EQ(player->aimSensitivity, 0.3f);
+    EXPECT_FALSE(Prefs::HasKey("Sensitivity"));
+    EXPECT_FALSE(Prefs::HasKey("QualityValue"));
+    EXPECT_FALSE(Shown("SettingsPanel"));
+
+    Press("SettingsButton");
+    EXPECT_TRUE(Shown("SettingsPanel"));
+    Find("SensitivitySlider")->GetComponent<Slider>()->SetValue(1.25f);
+    EXPECT_FLOAT_EQ(player->sensitivity, 1.25f);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("Sensitivity", 0.0f), 1.25f);
+    Press("QualityLow");
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
+    EXPECT_FALSE(Prefs::HasKey("QualityValue"));   // applied, not saved
+
+    Press("LobbyButton");
+    Step();
+    EXPECT_EQ(engine_->activeSceneIndex(), content::SceneTable::kLobby);
+
+    Open(content::MissionTable::kFirstIndex + 3);
+    player = GameObject::FindWithTag("Player")->GetComponent<Player>();
+    EXPECT_FLOAT_EQ(player->sensitivity, 1.25f);
+    EXPECT_FLOAT_EQ(Find("SensitivitySlider")->GetComponent<Slider>()->value(), 1.25f);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);   // the unsaved preset is gone
+    Press("SettingsButton");
+    Press("QualityMedium");
+    Press("SaveButton");
+    EXPECT_EQ(Prefs::GetInt("QualityValue", -1), 1);
+    Press("CloseSettings");
+    EXPECT_FALSE(Shown("SettingsPanel"));
+}
+
+TEST_F(LobbyScenes, OnTheDesktopTheCursorIsCapturedOnlyWhileWalking) {
+    auto open = [this](int scene) {
+        Open(scene);
+        InputService::Of(*engine_).SetControlScheme(ControlScheme::Desktop);
+        Step();
+    };
+    open(content::SceneTable::kLobby);
+    EXPECT_EQ(Cursor::lockState, CursorLockMode::Locked);
+    Find("MapSelectionButton")->SetActive(true);
+    Press("MapSelectionButton");
+    Step();
+    EXPECT_EQ(Cursor::lockState, CursorLockMode::None);
+    EXPECT_TRUE(Cursor::visible);
+    Press("CloseMapSelection");
+    Step();
+    EXPECT_EQ(Cursor::lockState, CursorLockMode::Locked);
+
+    // The advertisement frees it and gives it back; the screen leaves it to the service meanwhile.
+    Find("GetDollars")->GetComponent<Button>()->onClick.Invoke();
+    Step();
+    Press("WatchAdButton");
+    Step(2);
+    ASSERT_TRUE(AdvertisingService::Of(*engine_).showing());
+    EXPECT_EQ(Cursor::lockState, CursorLockMode::None);
+
+    open(content::SceneTable::kLoadout);
+    EXPECT_EQ(Cursor::lockState, CursorLockMode::None);
 }
 
 }  // namespace
