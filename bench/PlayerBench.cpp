@@ -3,12 +3,8 @@
 // it starts, the sway and both bobs. Once running it must not touch the heap.
 #include <benchmark/benchmark.h>
 
-#include <LinearMath/btAlignedAllocator.h>
-
-#include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -21,8 +17,9 @@
 #include "platform/core/Random.h"
 #include "platform/input/InputService.h"
 #include "platform/input/InputSource.h"
+#include "platform/ui/Text.h"
 #include "player/Player.h"
-#include "support/AllocCounter.h"
+#include "support/TestRoomMission.h"
 
 using namespace platform;
 
@@ -30,48 +27,9 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-// Bullet allocates through its own hook, not operator new: count those too.
-std::atomic<uint64_t> g_bulletAllocations{0};
-void* CountedBulletAlloc(size_t size) {
-    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
-}
-void CountedBulletFree(void* p) { std::free(p); }
-struct BulletAllocHook {
-    BulletAllocHook() { btAlignedAllocSetCustom(CountedBulletAlloc, CountedBulletFree); }
-} g_hook;
-
-uint64_t Allocations() { return bench::AllocationCount() + g_bulletAllocations.load(std::memory_order_relaxed); }
-
-// Plays nothing and remembers nothing: the recording mixer of headless runs keeps a log of
-// every play, which is not the player's cost.
-class SilentMixer final : public AudioMixer {
-public:
-    void StartVoice(const VoiceStart&) override {}
-    void StopVoice(uint32_t, bool) override {}
-};
-
-// A thumb on the stick pushing forward and a little sideways, and a finger on the right half
-// sweeping back and forth: the player walks in wide curves round the room, hitting the walls
-// and the furniture.
-class Hands final : public InputSource {
-public:
-    void Poll(InputService& input) override {
-        ++frame_;
-        const float s = static_cast<float>(frame_);
-        if (frame_ == 1) {
-            input.TouchDown(0, {220, 200});
-            input.TouchDown(1, {900, 420});
-            return;
-        }
-        input.TouchMove(0, {220.0f + 40.0f * std::sin(s * 0.01f), 280.0f});
-        // Mostly moving, now and then still, so both look phases are exercised.
-        if (frame_ % 90 < 80) input.TouchMove(1, {900.0f + 120.0f * std::sin(s * 0.05f), 420.0f});
-    }
-
-private:
-    uint64_t frame_ = 0;
-};
+using bench::Allocations;
+using bench::Hands;
+using bench::SilentMixer;
 
 // The desktop player: W held with Shift now and then, the mouse sweeping, and the crouch, peek,
 // aim and jump keys tapped, all read through the game's action bindings. The shout (V) is left
@@ -163,6 +121,33 @@ BENCHMARK(BM_PlayerFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_PlayerDesktopFrame(benchmark::State& state) { RunPlayerFrames(state, ControlScheme::Desktop); }
 BENCHMARK(BM_PlayerDesktopFrame)->Unit(benchmark::kMicrosecond);
+
+// The read-outs of a scene's HUD following vitals that change every frame (a sprint draining
+// stamina, bleeding), as the player's LateUpdate refreshes them.
+void BM_HudReadOutRefresh(benchmark::State& state) {
+    Mission mission;
+    if (!mission.player || !mission.player->staminaText || !mission.player->healthText) {
+        state.SkipWithError("no HUD read-outs in scene 0");
+        return;
+    }
+    Player& player = *mission.player;
+    uint64_t allocs = 0;
+    uint64_t refreshes = 0;
+    for (auto _ : state) {
+        player.stamina = static_cast<float>(refreshes % 101);
+        player.health = 100.0f - static_cast<float>(refreshes % 97);
+        const uint64_t before = Allocations();
+        player.UpdateUi();
+        allocs += Allocations() - before;
+        ++refreshes;
+        benchmark::DoNotOptimize(player.staminaText->text.data());
+    }
+    if (player.staminaText->text != std::to_string(static_cast<int>(player.stamina)))
+        state.SkipWithError("the stamina label does not show its value");
+    state.counters["allocs_per_refresh"] =
+        benchmark::Counter(refreshes ? static_cast<double>(allocs) / static_cast<double>(refreshes) : 0.0);
+}
+BENCHMARK(BM_HudReadOutRefresh)->Unit(benchmark::kNanosecond);
 
 // Reading and checking the player prefab with its weapon and controllers, then writing its
 // values into a player: the load-time cost of the editor values (never paid in a frame).

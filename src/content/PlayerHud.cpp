@@ -1,5 +1,8 @@
 #include "content/PlayerHud.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "content/ActionTable.h"
 #include "content/LayerNames.h"
 #include "platform/core/Engine.h"
@@ -10,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIRenderer.h"
 #include "player/Player.h"
 
 namespace content {
@@ -69,6 +73,22 @@ platform::Text* Label(const std::string& name, platform::Transform& parent, cons
     return label;
 }
 
+// Where the controls help opens: left-aligned with the vitals and below the lowest of those
+// hung from the top of the screen, in canvas units from its top-left.
+platform::Vector2 BelowTheVitals(const PlayerHud& hud) {
+    constexpr float kGap = 16.0f;
+    float left = std::numeric_limits<float>::max();
+    float bottom = 0.0f;
+    for (const PlayerHud::Element* e : {&hud.healthBar, &hud.staminaBar, &hud.healthText, &hud.staminaText}) {
+        if (e->anchor.y < 1.0f) continue;   // only the elements hung from the top edge
+        // The anchor is the pivot: the rect hangs its full height below its position.
+        bottom = std::max(bottom, -e->position.y + e->size.y);
+        if (e->anchor.x <= 0.0f) left = std::min(left, e->position.x);
+    }
+    if (left == std::numeric_limits<float>::max()) left = kGap;
+    return {std::max(0.0f, left), bottom + kGap};
+}
+
 }  // namespace
 
 PlayerHud PlayerHud::Read(const AssetReader& hud) {
@@ -121,6 +141,10 @@ platform::GameObject* PlayerHud::Build(Player& player) const {
     joystick->deadZone = joystickDeadZone;
     ActionTable::BindJoystick(*joystick);
     player.joyStick = joystick;
+
+    // The controls help opens below the vitals and grows with them, so it never covers them.
+    if (platform::UIRenderer* ui = root->engine().Service<platform::UIRenderer>())
+        ui->PlaceHelp(*canvas, BelowTheVitals(*this));
 
     player.playerImage = Bar("HealthBar", top, healthBar, barBackground);
     player.playerStaminaImage = Bar("StaminaBar", top, staminaBar, barBackground);

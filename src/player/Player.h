@@ -313,6 +313,8 @@ public:
     // --- lifecycle
     void Start() override;
     void Update() override;
+    // The read-outs follow the vitals after everything of the frame has acted on them.
+    void LateUpdate() override;
     void OnTriggerEnter(platform::Collider& other) override;
 
     // --- on-screen buttons (also reachable by name)
@@ -329,6 +331,8 @@ public:
     void StaminaAndHealth();
     void VitalCap();
     void VitalImprove(const Healing& healing);
+    // Writes the health and stamina figures (whole numbers, truncated) into their labels where
+    // they changed; it never allocates.
     void UpdateUi();
     void StartShake();
     void KickFalse();

@@ -1,6 +1,10 @@
 // Health, stamina, bleeding and its vignette, damage, the door-kick camera and weapon moves,
 // and the shout.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <string>
+#include <string_view>
 
 #include "foundation/Healing.h"
 #include "platform/audio/AudioClip.h"
@@ -98,10 +102,28 @@ void Player::VitalImprove(const Healing& healing) {
     stamina += static_cast<float>(healing.staminaValue);
 }
 
-void Player::UpdateUi() {
-    if (staminaText) staminaText->text = std::to_string(static_cast<int>(stamina));
-    if (healthText) healthText->text = std::to_string(static_cast<int>(health));
+namespace {
+
+// The figure a label shows for a vital: the whole part, 0 for a value that is not a number.
+void ShowFigure(platform::Text* label, float value) {
+    if (!label) return;
+    const float shown = std::isfinite(value) ? std::clamp(value, -1.0e6f, 1.0e6f) : 0.0f;
+    char digits[16];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, static_cast<int>(shown));
+    if (error != std::errc()) return;
+    const std::string_view figure(digits, static_cast<size_t>(end - digits));
+    // A few characters stay within the string's own storage: assigning them never allocates.
+    if (label->text != figure) label->text.assign(figure);
 }
+
+}  // namespace
+
+void Player::UpdateUi() {
+    ShowFigure(staminaText.get(), stamina);
+    ShowFigure(healthText.get(), health);
+}
+
+void Player::LateUpdate() { UpdateUi(); }
 
 Sequence Player::KickDoorCam() {
     if (!viewRoot) co_return;

@@ -67,6 +67,9 @@ public:
     void Unregister(NavMeshAgent& agent);
 
     // Used by NavMeshAgent.
+    // Marks the agent's path pending; pending paths are searched in the order they were asked
+    // for, at most settings.pathsPerStep in one navigation step.
+    void AskForPath(NavMeshAgent& agent);
     void ResetPath(NavMeshAgent& agent);
     bool Warp(NavMeshAgent& agent, Vector3 position);
 
@@ -86,6 +89,8 @@ private:
     };
 
     void Place(NavMeshAgent& agent);
+    // Picks this step's path searches: the longest-waiting pending agents, up to the budget.
+    void BudgetPaths();
     void RemoveFromCrowd(NavMeshAgent& agent);
     bool MoveOntoMesh(NavMeshAgent& agent, const float* position, float reach);
     void ForgetPath(NavMeshAgent& agent);
@@ -104,6 +109,8 @@ private:
     std::vector<NavMeshSource*> sources_;
     std::vector<NavMeshLink*> linkComponents_;
     std::vector<NavMeshAgent*> agents_;
+    std::vector<NavMeshAgent*> waiting_;  // scratch for BudgetPaths
+    uint64_t pathRequests_ = 0;
 
     NavMeshBaker baker_;
     std::vector<float> bakeVertices_;
