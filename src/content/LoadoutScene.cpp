@@ -56,6 +56,7 @@ struct Rows {
     float top = 60.0f;
     platform::Vector2 buySize{130.0f, 44.0f};
     int fontSize = 20;
+    platform::Color color{0.25f, 0.32f, 0.45f, 1.0f};
 };
 
 struct LoadoutAsset {
@@ -177,6 +178,7 @@ AssetError Load(std::string_view sceneAsset, LoadoutAsset& out) {
     scene.rows.top = rows.FloatOr("top", scene.rows.top, {.min = 0.0, .max = 2000.0});
     scene.rows.buySize = rows.Vector2Or("buySize", scene.rows.buySize, {.min = 1.0, .max = 2000.0});
     scene.rows.fontSize = rows.IntOr("fontSize", scene.rows.fontSize, {.min = 1.0, .max = 200.0});
+    scene.rows.color = rows.ColorOr("color", scene.rows.color);
 
     AssetError nested;
     ReadWeapons(file.Array("weapons"), scene, nested);
@@ -235,6 +237,7 @@ void AddRows(UiLayout& ui, const LoadoutAsset& scene, bool primary) {
         entry.position = {15.0f, y};
         entry.text = w.name + (w.free ? "  (free)" : "  $" + std::to_string(w.cost));
         entry.fontSize = rows.fontSize;
+        entry.color = rows.color;
         list->children.push_back(entry);
         UiLayout::Element buy;
         buy.name = w.name + "Buy";
@@ -352,6 +355,7 @@ bool LoadoutScene::BuildFrom(std::string_view sceneAsset, platform::Engine& engi
     customize->buyButton = built.Object("BuyColor");
     customize->watchAddPanel = watchAd;
     customize->currencyText = dollars;
+    if (auto* price = built.Get<platform::Text>("ColorPrice")) price->text = std::to_string(customize->cost);
     return true;
 }
 
