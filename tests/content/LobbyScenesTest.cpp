@@ -446,4 +446,27 @@ TEST_F(LobbyScenes, OnTheDesktopTheCursorIsCapturedOnlyWhileWalking) {
     EXPECT_EQ(Cursor::lockState, CursorLockMode::None);
 }
 
+TEST_F(LobbyScenes, AWeaponWhoseItemNameIsNotItsAssetsNameIsChosenAndThenHeldByTheWalker) {
+    WriteFile(root_ / "items" / "carbine.json",
+              R"({"kind": "Weapon", "name": "Carbine", "type": "Weapon", "amount": 1, "itemName": "Carbine Mk2"})");
+    std::string profile = ReadFile(root_ / "weapons" / "m4.json");
+    profile.replace(profile.find(R"("name": "M4")"), 12, R"("name": "Carbine")");
+    profile.replace(profile.find("items/m4.json"), 13, "items/carbine.json");
+    WriteFile(root_ / "weapons" / "carbine.json", profile);
+    Edit("prefabs/walker.json", R"("weapons/m4.json")", R"("weapons/m4.json", "weapons/carbine.json")");
+    Edit("scenes/loadout.json", R"("weapons": [)",
+         R"("weapons": [{"name": "Carbine Mk2", "item": "items/carbine.json", "kind": "primary", "cost": 0, "free": true},)");
+
+    Open(content::SceneTable::kLoadout);
+    Press("Carbine Mk2Entry");
+    EXPECT_EQ(engine_->Record<StartUpInventory>().primaryItem, "Carbine Mk2");
+    Press("BackButton");
+    Step(2);
+    auto* walker = Find("Walker")->GetComponent<PlayerLobby>();
+    ASSERT_TRUE(walker->currentWeapon);
+    EXPECT_EQ(walker->currentWeapon->name, "Carbine");
+    EXPECT_TRUE(walker->currentWeapon->activeSelf());
+    EXPECT_FALSE(Find("M4")->activeSelf());
+}
+
 }  // namespace
