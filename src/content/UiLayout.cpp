@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/SliderFill.h"
 #include "platform/ui/Text.h"
 
 namespace content {
@@ -181,12 +182,9 @@ void BuildElement(const UiLayout::Element& e, platform::Transform& parent, const
             slider->dragArea = rect;
             // Placed before its bindings: placing a slider never runs its change.
             slider->SetValueWithoutNotify(e.value);
-            fillImage->SetFillAmount(slider->normalizedValue());
-            platform::Ref<platform::Image> fillRef = fillImage;
-            platform::Ref<platform::Slider> sliderRef = slider;
-            slider->onValueChanged.AddValueListener([fillRef, sliderRef](float) {
-                if (fillRef && sliderRef) fillRef->SetFillAmount(sliderRef->normalizedValue());
-            });
+            auto* follow = object->AddComponent<platform::SliderFill>();
+            follow->slider = slider;
+            follow->fill = fillImage;
             for (const UiLayout::Call& c : e.onValueChanged)
                 slider->onValueChanged.AddValueCall(resolve(c.target), c.call);
             break;

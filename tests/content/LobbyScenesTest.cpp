@@ -410,6 +410,8 @@ TEST_F(LobbyScenes, AMissionStandInRestoresTheSettingsStoresChangesAndGoesBackTo
     EXPECT_FLOAT_EQ(Find("SensitivitySlider")->GetComponent<Slider>()->value(), 1.25f);
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);   // the unsaved preset is gone
     Press("SettingsButton");
+    Step();   // the restored value shows on the slider once the panel is up
+    EXPECT_NEAR(Find("SensitivitySliderFill")->GetComponent<Image>()->fillAmount(), (1.25f - 0.05f) / 1.95f, 1e-5f);
     Press("QualityMedium");
     Press("SaveButton");
     EXPECT_EQ(Prefs::GetInt("QualityValue", -1), 1);
