@@ -60,6 +60,7 @@ struct Rows {
 };
 
 struct LoadoutAsset {
+    std::string assetName;
     LevelLayout level;
     UiLayout ui;
     Pose camera;
@@ -159,9 +160,25 @@ AssetError CheckWiring(const UiLayout& ui) {
     return {};
 }
 
+// Each weapon's rows are named after it, so a name may stand for one weapon and no other element.
+AssetError CheckRowNames(const LoadoutAsset& scene) {
+    for (size_t i = 0; i < scene.weapons.size(); ++i) {
+        const std::string& name = scene.weapons[i].name;
+        for (size_t j = 0; j < i; ++j)
+            if (scene.weapons[j].name == name)
+                return {scene.assetName + ": weapons[" + std::to_string(i) + "].name: another weapon is named \"" +
+                        name + "\""};
+        for (const char* row : {"Entry", "Buy", "Model"})
+            if (scene.ui.Find(name + row))
+                return {scene.ui.assetName + ": " + name + row + ": the name of weapon \"" + name + "\"'s row"};
+    }
+    return {};
+}
+
 AssetError Load(std::string_view sceneAsset, LoadoutAsset& out) {
     const AssetReader file = platform::Assets::Open(sceneAsset);
     LoadoutAsset scene;
+    scene.assetName = file.file();
     const std::string level = file.String("level");
     const std::string ui = file.String("ui");
     const AssetReader camera = file.Object("camera");
@@ -196,6 +213,7 @@ AssetError Load(std::string_view sceneAsset, LoadoutAsset& out) {
     if (AssetError e = LevelLayout::Load(level, scene.level); e.failed()) return e;
     if (AssetError e = UiLayout::Load(ui, LoadoutTargets(), scene.ui); e.failed()) return e;
     if (AssetError e = CheckWiring(scene.ui); e.failed()) return e;
+    if (AssetError e = CheckRowNames(scene); e.failed()) return e;
     out = std::move(scene);
     return {};
 }

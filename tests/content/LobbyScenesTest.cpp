@@ -278,6 +278,10 @@ TEST_F(LobbyScenes, TheLoaderRefusesBadScreensWithOneLineAndBuildsNothing) {
          "scenes/loadout.json: customize.cost: must be at least 0, got -1"},
         {1, "scenes/loadout.json", R"("key": "AK47L")", R"("key": "MP5L")",
          "scenes/loadout.json: weapons[1].key: keyed weapon 1 must be \"AK47L\", got \"MP5L\""},
+        {1, "scenes/loadout.json", R"("name": "MP5")", R"("name": "AK47")",
+         "scenes/loadout.json: weapons[2].name: a primary passes its item's itemName \"MP5\", not \"AK47\""},
+        {1, "ui/loadout.json", R"("name": "PriceTitle")", R"("name": "GlockBuy")",
+         "ui/loadout.json: GlockBuy: the name of weapon \"Glock\"'s row"},
         {1, "scenes/loadout.json", R"("name": "AK47")", R"("name": "AK-47")",
          "scenes/loadout.json: weapons[1].name: a primary passes its item's itemName \"AK47\", not \"AK-47\""},
         {1, "scenes/loadout.json", R"("isLockedBools": [
