@@ -11,7 +11,7 @@
 #include "lobby/Ads.h"
 #include "lobby/CustomizeSwat.h"
 #include "lobby/LoadoutManager.h"
-#include "lobby/LobbyCursor.h"
+#include "lobby/ScreenFocus.h"
 #include "lobby/PrefKeys.h"
 #include "lobby/RewardedAds.h"
 #include "platform/assets/Assets.h"
@@ -316,7 +316,7 @@ bool LoadoutScene::BuildFrom(std::string_view sceneAsset, platform::Engine& engi
     platform::GameObject* watchAd = built.Object("WatchAdPanel");
     back->watchAddPanel = watchAd;
     rewarded->currencyText = dollars;
-    screen->AddComponent<LobbyCursor>()->alwaysFree = true;
+    screen->AddComponent<ScreenFocus>()->alwaysFree = true;
 
     // Display models, one per entry of each kind, all hidden until an owned entry is pressed.
     std::vector<platform::Ref<platform::GameObject>> primaryModels;

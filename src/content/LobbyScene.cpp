@@ -12,7 +12,7 @@
 #include "lobby/Ads.h"
 #include "lobby/InterstitialAds.h"
 #include "lobby/LoadoutManager.h"
-#include "lobby/LobbyCursor.h"
+#include "lobby/ScreenFocus.h"
 #include "lobby/MapSelection.h"
 #include "lobby/PlayerLobby.h"
 #include "lobby/RewardedAds.h"
@@ -204,7 +204,7 @@ bool LobbyScene::BuildFrom(std::string_view sceneAsset, platform::Engine& engine
     });
     WireMapSelection(*map, built);
     rewarded->currencyText = Label(built, "Dollars");
-    lobby->AddComponent<LobbyCursor>()->panels = {built.Object("MapSelectionPanel"), built.Object("WatchAdPanel")};
+    lobby->AddComponent<ScreenFocus>()->panels = {built.Object("MapSelectionPanel"), built.Object("WatchAdPanel")};
 
     PlayerLobby* walker = scene.walker.Spawn(scene.level.playerStart, scene.level.playerYaw);
     walker->mask = 1u << scene.stationLayer;

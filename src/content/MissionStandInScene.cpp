@@ -2,8 +2,10 @@
 
 #include "content/TestRoomScene.h"
 #include "content/UiLayout.h"
+#include "foundation/GameAction.h"
 #include "foundation/Tags.h"
 #include "lobby/LoadoutManager.h"
+#include "lobby/ScreenFocus.h"
 #include "lobby/Settings.h"
 #include "platform/core/Engine.h"
 #include "platform/render/QualitySettings.h"
@@ -78,6 +80,9 @@ bool MissionStandInScene::BuildWith(std::string_view settingsLayout, platform::E
         return nullptr;
     });
     toggle->panel = built.Object("SettingsPanel");
+    toggle->action = static_cast<int>(GameAction::Settings);
+    // While the panel is open the player stands still and the desktop cursor is free for it.
+    holder->AddComponent<ScreenFocus>()->panels = {toggle->panel};
     settings->player = player;
     settings->qualityIndex = platform::QualitySettings::GetQualityLevel();
     settings->sensSlider = built.Get<platform::Slider>("SensitivitySlider");

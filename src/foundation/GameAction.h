@@ -19,5 +19,7 @@ enum class GameAction : int {
     Warn,
     Help,
     Quit,
+    Interact,   // the lobby: press the button of the station in view
+    Settings,   // a mission: open or close the settings panel
     Count
 };

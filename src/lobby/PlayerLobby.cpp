@@ -54,7 +54,7 @@ void PlayerLobby::Update() {
     Motion::HeadBob(*this);
     PlayerFootSteps();
     Stations();
-    if (Input::controlScheme() == platform::ControlScheme::Desktop) PressStationButton();
+    PressStationButton();
 }
 
 // A free cursor belongs to the screens (a panel, the advertisement): the body stays put.
@@ -131,7 +131,10 @@ void PlayerLobby::Stations() {
 
 // With the cursor captured no pointer can reach the revealed button, so the click presses it.
 void PlayerLobby::PressStationButton() {
-    if (CursorFree() || !Input::GetMouseButtonDown(0) || !stationInView_) return;
+    // In the touch scheme the mouse is a finger, which presses the button itself.
+    const bool click = Input::controlScheme() == platform::ControlScheme::Desktop && Input::GetMouseButtonDown(0);
+    const bool pressed = click || Input::GetActionDown(GameAction::Interact);
+    if (CursorFree() || !pressed || !stationInView_) return;
     if (!stationInView_->activeInHierarchy()) return;
     platform::Button* button = stationInView_->GetComponent<platform::Button>();
     if (button && button->interactable) button->onClick.Invoke();

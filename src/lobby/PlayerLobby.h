@@ -31,7 +31,8 @@ struct StartUpInventory;
 // "negative" the map selection's; looking at nothing hides both.
 //
 // On a desktop the mouse looks at `sensitivity` and the movement keys walk while the cursor is
-// captured; a left click then presses the button of the station in view.
+// captured; a left click then presses the button of the station in view, as the interact action
+// does in either scheme.
 class PlayerLobby : public platform::Component {
 public:
     PLATFORM_FIELDS
@@ -143,8 +144,9 @@ public:
     void StatusUpdate();
     void PlayerFootSteps();
     void Stations();
-    // The desktop path: the mouse look, and a left click on the station in view.
+    // The desktop path's mouse look.
     void DesktopLook();
+    // A left click (desktop) or the interact action presses the button of the station in view.
     void PressStationButton();
 
 private:

@@ -25,6 +25,7 @@
 #include "platform/core/Screen.h"
 #include "platform/input/Cursor.h"
 #include "platform/input/InputService.h"
+#include "platform/input/InputSource.h"
 #include "platform/packages/AdvertisingService.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/prefs/Prefs.h"
@@ -52,6 +53,15 @@ void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
 }
+
+// Tab down for one frame, then up.
+class TapTab final : public InputSource {
+public:
+    void Poll(InputService& input) override { input.SetKey(KeyCode::Tab, polls_++ == 0); }
+
+private:
+    int polls_ = 0;
+};
 
 // A private copy of the assets, an empty in-memory store and an engine with the game's scenes.
 class LobbyScenes : public ::testing::Test {
@@ -432,13 +442,16 @@ TEST_F(LobbyScenes, OnTheDesktopTheCursorIsCapturedOnlyWhileWalking) {
     open(content::SceneTable::kLobby);
     EXPECT_EQ(Cursor::lockState, CursorLockMode::Locked);
     Find("MapSelectionButton")->SetActive(true);
+    EXPECT_FALSE(InputService::Of(*engine_).gameInputHeld());
     Press("MapSelectionButton");
     Step();
     EXPECT_EQ(Cursor::lockState, CursorLockMode::None);
     EXPECT_TRUE(Cursor::visible);
+    EXPECT_TRUE(InputService::Of(*engine_).gameInputHeld());   // the walker stands while the panel is up
     Press("CloseMapSelection");
     Step();
     EXPECT_EQ(Cursor::lockState, CursorLockMode::Locked);
+    EXPECT_FALSE(InputService::Of(*engine_).gameInputHeld());
 
     // The advertisement frees it and gives it back; the screen leaves it to the service meanwhile.
     Find("GetDollars")->GetComponent<Button>()->onClick.Invoke();
@@ -450,6 +463,19 @@ TEST_F(LobbyScenes, OnTheDesktopTheCursorIsCapturedOnlyWhileWalking) {
 
     open(content::SceneTable::kLoadout);
     EXPECT_EQ(Cursor::lockState, CursorLockMode::None);
+
+    // A mission: Tab opens the settings, which frees the cursor and stills the player.
+    open(content::MissionTable::kFirstIndex);
+    EXPECT_EQ(Cursor::lockState, CursorLockMode::Locked);
+    InputService::Of(*engine_).AddSource(std::make_unique<TapTab>());
+    Step(2);
+    EXPECT_TRUE(Shown("SettingsPanel"));
+    EXPECT_EQ(Cursor::lockState, CursorLockMode::None);
+    EXPECT_TRUE(InputService::Of(*engine_).gameInputHeld());
+    Press("CloseSettings");
+    Step();
+    EXPECT_EQ(Cursor::lockState, CursorLockMode::Locked);
+    EXPECT_FALSE(InputService::Of(*engine_).gameInputHeld());
 }
 
 TEST_F(LobbyScenes, AWeaponWhoseItemNameIsNotItsAssetsNameIsChosenAndThenHeldByTheWalker) {

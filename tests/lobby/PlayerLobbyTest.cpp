@@ -228,6 +228,9 @@ TEST(PlayerLobby, OnTheDesktopTheCapturedMouseLooksAndClicksAndAFreeCursorStopsT
     scene.input.SetMouseButton(0, false);
     scene.Step();
     EXPECT_EQ(scene.customizePresses, 1);
+    scene.input.Tap(KeyCode::F);   // the interact action does what the click does
+    scene.Step(2);
+    EXPECT_EQ(scene.customizePresses, 2);
 
     scene.input.AddMouseMotion({40.0f, 0.0f});
     scene.Step();
@@ -244,7 +247,7 @@ TEST(PlayerLobby, OnTheDesktopTheCapturedMouseLooksAndClicksAndAFreeCursorStopsT
     scene.Step(30);
     EXPECT_NEAR(scene.body->transform().eulerAngles().y, 0.0f, 1e-3f);
     EXPECT_NEAR((scene.body->transform().position() - at).magnitude(), 0.0f, 0.01f);
-    EXPECT_EQ(scene.customizePresses, 1);
+    EXPECT_EQ(scene.customizePresses, 2);
 }
 
 TEST(PlayerLobby, ATouchFromTheLeftHalfNeverSteersTheLook) {

@@ -1,6 +1,7 @@
 #include "platform/ui/PanelToggle.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
 
 namespace platform {
 
@@ -10,6 +11,10 @@ const MessageTable& PanelToggle::Messages() {
                                           .Add("Show", &PanelToggle::Show)
                                           .Add("Hide", &PanelToggle::Hide);
     return table;
+}
+
+void PanelToggle::Update() {
+    if (action >= 0 && Input::GetActionDown(action)) Toggle();
 }
 
 void PanelToggle::Toggle() {

@@ -7,13 +7,16 @@ namespace platform {
 
 class GameObject;
 
-// Shows and hides a panel from a button: the small binding a screen needs to open a panel that
-// no game operation opens.
+// Shows and hides a panel from a button, or from an input action (its id; -1 for none): the
+// small binding a screen needs to open a panel that no game operation opens.
 class PanelToggle final : public Component {
 public:
     PLATFORM_MESSAGES
 
     Ref<GameObject> panel;
+    int action = -1;
+
+    void Update() override;
 
     void Toggle();
     void Show();
