@@ -35,6 +35,7 @@ class Transform;
 struct Touch;
 }  // namespace platform
 class Gun;
+class HandleInteraction;
 class Healing;
 struct StartUpInventory;
 
@@ -288,6 +289,7 @@ public:
     float staminaTimer = 0.0f;
 
     // --- "References"
+    platform::Ref<HandleInteraction> handleInteraction;  // the interaction handler on this object
     platform::Ref<platform::GameObject> legs;      // the visible legs model
     platform::Ref<platform::PostProcessVolume> postProcessVolume;
     // The vignette that bleeding darkens, taken from the volume's profile at start. The player

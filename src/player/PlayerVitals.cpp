@@ -125,7 +125,10 @@ void Player::UpdateUi() {
 
 void Player::LateUpdate() { UpdateUi(); }
 
+// The door kick runs this and WeaponUp on its own component: they hold the player by Ref and
+// end if it is gone.
 Sequence Player::KickDoorCam() {
+    const platform::Ref<Player> self(this);
     if (!viewRoot) co_return;
     cameraRotation = viewRoot->localRotation;
     // Angles read back in [0, 360): a view pitched up by 10 degrees swings through 350 of them.
@@ -135,6 +138,7 @@ Sequence Player::KickDoorCam() {
         if (viewRoot) viewRoot->SetLocalEulerAngles(Vector3::Lerp(start, Vector3::zero(), swing.Progress()));
         swing.Advance();
         co_await NextFrame{};
+        if (!self) co_return;
     }
     Invoke("StartShake", 0.1f);
     StartSequence(KickDoorCamReset());
@@ -154,6 +158,7 @@ Sequence Player::KickDoorCamReset() {
 }
 
 Sequence Player::WeaponUp() {
+    const platform::Ref<Player> self(this);
     Phase move{weaponUpDuration};
     while (move.Running()) {
         const float t = move.Progress();
@@ -163,6 +168,7 @@ Sequence Player::WeaponUp() {
         }
         move.Advance();
         co_await NextFrame{};
+        if (!self) co_return;
     }
 }
 
