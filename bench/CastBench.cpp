@@ -125,7 +125,7 @@ StandIn* AddStandIn(int i, const std::shared_ptr<AnimatorController>& controller
 void BM_CastFrame(benchmark::State& state) {
     bench::TestRoomMission mission;
     if (!mission.player) {
-        state.SkipWithError(mission.error.empty() ? "no player in scene 0" : mission.error.c_str());
+        state.SkipWithError(mission.error.empty() ? "no player in the test room" : mission.error.c_str());
         return;
     }
     auto controller = std::make_shared<AnimatorController>();
