@@ -7,8 +7,11 @@ namespace platform {
 void PairSet::Reset(size_t count) {
     size_t capacity = std::max<size_t>(slots_.size(), 64);
     while (capacity < count * 2) capacity *= 2;  // at most half full
-    if (capacity != slots_.size()) slots_.assign(capacity, Slot{kEmpty, 0});
-    else std::fill(slots_.begin(), slots_.end(), Slot{kEmpty, 0});
+    if (++round_ == 0 || capacity != slots_.size()) {
+        // A new table, or the round count wrapped: no slot may look filled.
+        slots_.assign(capacity, Slot{kEmpty, 0, 0});
+        round_ = 1;
+    }
     size_ = 0;
     hasZero_ = false;
 }
@@ -31,19 +34,21 @@ bool PairSet::Insert(uint32_t a, uint32_t b, uint64_t value) {
         // Only when more pairs come than Reset was told of: grow and put the old ones back.
         std::vector<Slot> old;
         old.swap(slots_);
-        slots_.assign(std::max<size_t>(old.size() * 2, 64), Slot{kEmpty, 0});
+        const uint32_t oldRound = round_;
+        slots_.assign(std::max<size_t>(old.size() * 2, 64), Slot{kEmpty, 0, 0});
+        round_ = 1;
         size_ = hasZero_ ? 1 : 0;
         for (const Slot& s : old)
-            if (s.key != kEmpty) Insert(static_cast<uint32_t>(s.key >> 32), static_cast<uint32_t>(s.key), s.value);
+            if (s.round == oldRound) Insert(static_cast<uint32_t>(s.key >> 32), static_cast<uint32_t>(s.key), s.value);
     }
     for (size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
         Slot& slot = slots_[i];
-        if (slot.key == key) return false;
-        if (slot.key == kEmpty) {
-            slot = {key, value};
+        if (!Filled(slot)) {
+            slot = {key, value, round_};
             ++size_;
             return true;
         }
+        if (slot.key == key) return false;
     }
 }
 
@@ -53,8 +58,8 @@ const uint64_t* PairSet::Find(uint32_t a, uint32_t b) const {
     if (slots_.empty()) return nullptr;
     for (size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
         const Slot& slot = slots_[i];
+        if (!Filled(slot)) return nullptr;
         if (slot.key == key) return &slot.value;
-        if (slot.key == kEmpty) return nullptr;
     }
 }
 
