@@ -1,6 +1,7 @@
 #include "content/LevelLayout.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "content/Primitives.h"
@@ -67,6 +68,9 @@ platform::AssetError LevelLayout::Read(const AssetReader& file, LevelLayout& out
 
     const AssetReader solids = file.Array("solids");
     if (solids.ok() && solids.size() == 0) solids.Fail("needs at least one solid");
+    if (solids.size() > kMaxSolids)
+        solids.Fail("has " + std::to_string(solids.size()) + " solids, more than the " + std::to_string(kMaxSolids) +
+                    " a level may have");
     for (int i = 0; i < solids.size(); ++i) {
         level.solids.push_back(ReadSolid(solids.At(i).AsObject()));
         // Tests and the notes find pieces by name, so a name stands for one piece.

@@ -41,6 +41,10 @@ public:
         float intensity = 1.0f;
     };
 
+    // Far more boxes than a house of rooms needs; a level with more is refused, since every
+    // solid becomes a drawn object with a collider.
+    static constexpr int kMaxSolids = 4096;
+
     std::string assetName;
     std::string name;
     std::vector<Solid> solids;
