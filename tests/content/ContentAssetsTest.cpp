@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "content/LevelLayout.h"
 #include "content/SceneTable.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Engine.h"
@@ -122,6 +123,29 @@ TEST_F(ContentAssets, ABadAssetGivesItsOneLineAndBuildsNothing) {
 
         WriteFile(root_ / c.asset, original);
     }
+}
+
+// Every solid becomes a drawn object with a collider, and its name is checked against every
+// other: a level of a few hundred thousand boxes once loaded for minutes. Up to the limit a
+// level reads; one more is refused before any solid is read.
+TEST(LevelLimits, ALevelOfTooManySolidsIsRefused) {
+    const auto level = [](int solids) {
+        std::string text = R"({"name": "big", "sun": {"rotation": [50, 0, 0]}, "playerStart": {"position": [0, 0, 0]},
+                              "solids": [)";
+        for (int i = 0; i < solids; ++i)
+            text += std::string(i > 0 ? "," : "") + R"({"name": "s)" + std::to_string(i) +
+                    R"(", "kind": "box", "position": [0, 0, 0], "size": [1, 1, 1]})";
+        return text + "]}";
+    };
+    content::LevelLayout out;
+    EXPECT_TRUE(content::LevelLayout::Read(
+                    platform::AssetReader::FromString(level(content::LevelLayout::kMaxSolids), "levels/big.json"), out)
+                    .ok());
+    EXPECT_EQ(out.solids.size(), static_cast<size_t>(content::LevelLayout::kMaxSolids));
+    EXPECT_EQ(content::LevelLayout::Read(
+                  platform::AssetReader::FromString(level(content::LevelLayout::kMaxSolids + 1), "levels/big.json"), out)
+                  .message,
+              "levels/big.json: solids: has 4097 solids, more than the 4096 a level may have");
 }
 
 }  // namespace
