@@ -68,7 +68,7 @@ void BM_SequenceResume(benchmark::State& state) {
         static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_SequenceResume)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SequenceResume)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // 1,000 components updating, 1,000 running sequences, 1,000 pending delayed calls (re-armed as
 // they fire) and the pool handing out an effect every frame that sends itself back 0.2 s later.

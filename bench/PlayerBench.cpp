@@ -3,15 +3,12 @@
 // it starts, the sway and both bobs. Once running it must not touch the heap.
 #include <benchmark/benchmark.h>
 
-#include <LinearMath/btAlignedAllocator.h>
-
-#include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "content/PlayerPrefab.h"
 #include "content/SceneTable.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
@@ -21,7 +18,7 @@
 #include "platform/input/InputService.h"
 #include "platform/input/InputSource.h"
 #include "player/Player.h"
-#include "support/AllocCounter.h"
+#include "support/TestRoomMission.h"
 
 using namespace platform;
 
@@ -29,46 +26,33 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-// Bullet allocates through its own hook, not operator new: count those too.
-std::atomic<uint64_t> g_bulletAllocations{0};
-void* CountedBulletAlloc(size_t size) {
-    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
-}
-void CountedBulletFree(void* p) { std::free(p); }
-struct BulletAllocHook {
-    BulletAllocHook() { btAlignedAllocSetCustom(CountedBulletAlloc, CountedBulletFree); }
-} g_hook;
+using bench::Allocations;
+using bench::Hands;
+using bench::SilentMixer;
 
-uint64_t Allocations() { return bench::AllocationCount() + g_bulletAllocations.load(std::memory_order_relaxed); }
-
-// Plays nothing and remembers nothing: the recording mixer of headless runs keeps a log of
-// every play, which is not the player's cost.
-class SilentMixer final : public AudioMixer {
-public:
-    void StartVoice(const VoiceStart&) override {}
-    void StopVoice(uint32_t, bool) override {}
-};
-
-// A thumb on the stick pushing forward and a little sideways, and a finger on the right half
-// sweeping back and forth: the player walks in wide curves round the room, hitting the walls
-// and the furniture.
-class Hands final : public InputSource {
+// The desktop player: W held with Shift now and then, the mouse sweeping, and the crouch, peek,
+// aim and jump keys tapped, all read through the game's action bindings. The shout (V) is left
+// out: its volume growing to full size allocates in the physics step, which is not the input's
+// cost.
+class Keys final : public InputSource {
 public:
     void Poll(InputService& input) override {
         ++frame_;
         const float s = static_cast<float>(frame_);
-        if (frame_ == 1) {
-            input.TouchDown(0, {220, 200});
-            input.TouchDown(1, {900, 420});
-            return;
-        }
-        input.TouchMove(0, {220.0f + 40.0f * std::sin(s * 0.01f), 280.0f});
-        // Mostly moving, now and then still, so both look phases are exercised.
-        if (frame_ % 90 < 80) input.TouchMove(1, {900.0f + 120.0f * std::sin(s * 0.05f), 420.0f});
+        if (frame_ == 1) input.SetKey(KeyCode::W, true);
+        input.SetKey(KeyCode::LeftShift, frame_ % 240 < 60);
+        input.AddMouseMotion({40.0f * std::sin(s * 0.02f), 0.0f});
+        Tap(input, KeyCode::C, 400, 100);
+        Tap(input, KeyCode::Q, 300, 150);
+        Tap(input, KeyCode::Space, 700, 350);
+        input.SetMouseButton(1, frame_ % 500 == 250);
     }
 
 private:
+    void Tap(InputService& input, KeyCode key, uint64_t period, uint64_t at) const {
+        if (frame_ % period == at) input.SetKey(key, true);
+        if (frame_ % period == at + 1) input.SetKey(key, false);
+    }
     uint64_t frame_ = 0;
 };
 
@@ -76,14 +60,16 @@ struct Mission {
     Engine engine;
     Player* player = nullptr;
     uint64_t frame = 0;
+    bool desktop = false;
     std::string error;
 
-    Mission() {
+    explicit Mission(ControlScheme scheme = ControlScheme::Touch) : desktop(scheme == ControlScheme::Desktop) {
         Random::InitState(3);
         content::SceneTable::RegisterAll(engine.scenes());
         InputService& input = InputService::Of(engine);
-        input.SetControlScheme(ControlScheme::Touch);
-        input.AddSource(std::make_unique<Hands>());
+        input.SetControlScheme(scheme);
+        if (desktop) input.AddSource(std::make_unique<Keys>());
+        else input.AddSource(std::make_unique<Hands>());
         AudioSystem::Of(engine).SetMixer(std::make_unique<SilentMixer>());
         if (!engine.LoadSceneNow(0, error)) return;
         if (GameObject* body = GameObject::FindWithTag("Player")) player = body->GetComponent<Player>();
@@ -92,6 +78,10 @@ struct Mission {
     // One frame, with the player's buttons pressed now and then as a player would.
     void Frame() {
         ++frame;
+        if (desktop) {
+            engine.Step(kDt);
+            return;
+        }
         if (frame % 240 == 0) player->RunningTrue();
         if (frame % 400 == 100) player->CrouchMobile();
         if (frame % 300 == 150) player->PeekLeftMobile();
@@ -101,8 +91,8 @@ struct Mission {
     }
 };
 
-void BM_PlayerFrame(benchmark::State& state) {
-    Mission mission;
+void RunPlayerFrames(benchmark::State& state, ControlScheme scheme) {
+    Mission mission(scheme);
     if (!mission.player) {
         state.SkipWithError(mission.error.empty() ? "no player in scene 0" : mission.error.c_str());
         return;
@@ -125,7 +115,29 @@ void BM_PlayerFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         benchmark::Counter(frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0);
 }
+void BM_PlayerFrame(benchmark::State& state) { RunPlayerFrames(state, ControlScheme::Touch); }
 BENCHMARK(BM_PlayerFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_PlayerDesktopFrame(benchmark::State& state) { RunPlayerFrames(state, ControlScheme::Desktop); }
+BENCHMARK(BM_PlayerDesktopFrame)->Unit(benchmark::kMicrosecond);
+
+// Reading and checking the player prefab with its weapon and controllers, then writing its
+// values into a player: the load-time cost of the editor values (never paid in a frame).
+void BM_LoadPlayerPrefab(benchmark::State& state) {
+    Engine engine;
+    for (auto _ : state) {
+        content::PlayerPrefab prefab;
+        const AssetError error = content::PlayerPrefab::Load("prefabs/player.json", prefab);
+        if (error.failed()) {
+            state.SkipWithError(error.message.c_str());
+            return;
+        }
+        Player player;
+        prefab.ApplyTo(player);
+        benchmark::DoNotOptimize(player.walkSpeed);
+    }
+}
+BENCHMARK(BM_LoadPlayerPrefab)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/GenericObject.h"
 #include "foundation/ObjectPooling.h"
@@ -14,8 +15,11 @@ using namespace platform;
 
 namespace {
 
+// With range(0) clones already out, the oldest goes back as each new one is handed out, as
+// timed decals do.
 void BM_PoolHandOutReturn(benchmark::State& state) {
     Engine engine;
+    const int out = static_cast<int>(state.range(0));
     Prefab blood;
     blood.name = "Blood";
     blood.build = [](GameObject& root) { root.AddComponent<MyPooler::GenericObject>()->poolTag = "BloodFlow"; };
@@ -24,7 +28,7 @@ void BM_PoolHandOutReturn(benchmark::State& state) {
         ActivationBatch batch(engine);
         pooler = GameObject::Create("pooler")->AddComponent<MyPooler::ObjectPooling>();
         pooler->shouldDestroyOnLoad = true;
-        pooler->pools = {{"BloodFlow", &blood, 64, false}};
+        pooler->pools = {{"BloodFlow", &blood, 64 + out, false}};
     }
     const Vector3 position(1.0f, 1.5f, 4.0f);
     const Quaternion rotation = Quaternion::Euler(0.0f, 30.0f, 0.0f);
@@ -34,18 +38,27 @@ void BM_PoolHandOutReturn(benchmark::State& state) {
         GameObject* clone = pooler->GetFromPool("BloodFlow", position, rotation);
         pooler->ReturnToPool("BloodFlow", clone);
     }
+    std::vector<GameObject*> ring;
+    for (int i = 0; i < out; ++i) ring.push_back(pooler->GetFromPool("BloodFlow", position, rotation));
     engine.Step(1.0f / 60.0f);
 
+    size_t oldest = 0;
     const uint64_t before = bench::AllocationCount();
     for (auto _ : state) {
         GameObject* clone = pooler->GetFromPool("BloodFlow", position, rotation);
         benchmark::DoNotOptimize(clone);
-        pooler->ReturnToPool("BloodFlow", clone);
+        if (ring.empty()) {
+            pooler->ReturnToPool("BloodFlow", clone);
+            continue;
+        }
+        pooler->ReturnToPool("BloodFlow", ring[oldest]);
+        ring[oldest] = clone;
+        oldest = (oldest + 1) % ring.size();
     }
     const uint64_t allocations = bench::AllocationCount() - before;
     state.counters["allocs"] = static_cast<double>(allocations);
 }
-BENCHMARK(BM_PoolHandOutReturn);
+BENCHMARK(BM_PoolHandOutReturn)->Arg(0)->Arg(1024);
 
 }  // namespace
 

@@ -1,12 +1,14 @@
 #include "app/Application.h"
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
 
+#include "app/RunLoop.h"
 #include "app/WindowedRun.h"
+#include "content/ActionTable.h"
+#include "content/FieldCatalog.h"
 #include "content/GameStart.h"
 #include "content/SceneTable.h"
 #include "platform/assets/Assets.h"
@@ -24,10 +26,23 @@ namespace app {
 namespace {
 // Without a window a run needs an end: ten seconds of game at the fixed step.
 constexpr long long kDefaultHeadlessFrames = 600;
+
+RunLoop::Settings HeadlessSettings(const Options& options) {
+    RunLoop::Settings settings;
+    settings.frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
+    settings.fixedStep = true;
+    settings.dt = static_cast<float>(options.dt);
+    return settings;
 }
 
+}  // namespace
+
 int Run(const Options& options) {
-    const auto processStart = std::chrono::steady_clock::now();
+    if (options.describeFields) {
+        std::fputs(content::FieldCatalog::Describe().c_str(), stdout);
+        return 0;
+    }
+    const double processStart = RunLoop::RealClock().Now();
     if (!options.assetsDir.empty()) platform::Assets::SetRoot(options.assetsDir);
     if (options.verbose) platform::Log::SetDebugEnabled(true);
 
@@ -58,8 +73,8 @@ int Run(const Options& options) {
     } storeRelease;
     content::GameStart::BeginRun(engine);
 
-    // The input service comes first, so the scene's UI and joystick find this frame's input.
     platform::InputService& input = platform::InputService::Of(engine);
+    content::ActionTable::Install(input.actions());
     if (!options.inputScript.empty()) {
         auto script = std::make_unique<platform::ScriptedInputSource>();
         const platform::AssetError bad = script->LoadFile(options.inputScript);
@@ -88,13 +103,14 @@ int Run(const Options& options) {
         return 1;
     }
 
+    // One loop for both runs; the window only adds its presenting around each step.
     int status = 0;
+    RunLoop loop;
     if (options.headless) {
-        const long long frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
-        const float dt = static_cast<float>(options.dt);
-        for (long long i = 0; i < frames && !engine.quitRequested(); ++i) engine.Step(dt);
+        loop.Run(engine, HeadlessSettings(options), nullptr);
     } else {
-        status = windowed.Loop(engine, options);
+        loop.Run(engine, windowed.LoopSettings(options), &windowed);
+        status = windowed.Finish(loop, options);
     }
     if (!engine.fatalError().empty()) {
         std::fprintf(stderr, "%s\n", engine.fatalError().c_str());

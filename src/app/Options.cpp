@@ -28,6 +28,8 @@ int ParseOptions(int argc, const char* const* argv, Options& options, std::strin
     cli.add_option("--input-script", options.inputScript, "Play this scripted input timeline (a JSON file)")
         ->check(CLI::ExistingFile);
     cli.add_flag("--verbose", options.verbose, "Print what the run does");
+    cli.add_flag("--describe-fields", options.describeFields,
+                 "Print every editor field the assets may set, as Markdown, and stop");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -24,6 +24,7 @@ struct Options {
     bool touch = false;        // the touch control scheme instead of keyboard and mouse
     long long benchFrames = 0; // render this many frames and print frame-time percentiles
     bool verbose = false;
+    bool describeFields = false;  // print the editor field reference and stop
 };
 
 // Parses the command line. Returns -1 to go on with the run, or the exit status to stop with

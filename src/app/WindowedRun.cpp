@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <thread>
 
+#include "content/ActionTable.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioMixer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/Time.h"
 #include "platform/input/Cursor.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputService.h"
@@ -22,17 +21,15 @@
 
 namespace app {
 
-namespace {
-
-double Seconds(WindowedRun::Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-}  // namespace
-
 WindowedRun::~WindowedRun() { Close(); }
 
 bool WindowedRun::Open(platform::Engine& engine, platform::InputService& input, const Options& options,
                        std::string& error) {
     engine_ = &engine;
+    benchmarking_ = options.benchFrames > 0;
+    verbose_ = options.verbose;
+    screenshot_ = options.screenshot;
+    if (benchmarking_) frameMs_.reserve(static_cast<size_t>(options.benchFrames));
     const platform::DriverAllocations driverStartUp;
     platform::WindowSettings settings;
     settings.width = options.width;
@@ -46,7 +43,9 @@ bool WindowedRun::Open(platform::Engine& engine, platform::InputService& input, 
     if (!renderer_->Initialize(error)) return false;
     ui_ = &platform::UIRenderer::Of(engine);
     if (!ui_->Initialize(window_.handle(), window_.glContext(), error)) return false;
-    ui_->SetTouchScheme(options.touch);
+    ui_->SetHelp(content::ActionTable::Help(
+        options.touch ? platform::ControlScheme::Touch : platform::ControlScheme::Desktop, input.actions()));
+    window_.SetQuitAction(content::ActionTable::QuitAction());
     window_.SetEventHook([this](const SDL_Event& event) { return ui_->HandleEvent(event); });
 
     sdlInput_ = input.AddSource(std::make_unique<platform::SdlInputSource>());
@@ -79,7 +78,7 @@ void WindowedRun::Close() {
     // GPU objects go while the context is still there; the sound device before the window.
     const platform::DriverAllocations driverShutDown;
     if (engine_) {
-        if (auto* audio = engine_->GetService<platform::AudioSystem>()) audio->SetMixer(nullptr);
+        if (auto* audio = engine_->Service<platform::AudioSystem>()) audio->SetMixer(nullptr);
     }
     if (ui_) ui_->Shutdown();
     if (renderer_) renderer_->Shutdown();
@@ -120,62 +119,66 @@ bool WindowedRun::WriteScreenshot(const std::string& path, std::string& error) {
     return true;
 }
 
-int WindowedRun::Loop(platform::Engine& engine, const Options& options) {
-    const long long limit = options.benchFrames > 0 ? options.benchFrames : options.frames;
-    std::vector<double> frameMs;
-    if (options.benchFrames > 0) frameMs.reserve(static_cast<size_t>(options.benchFrames));
+RunLoop::Settings WindowedRun::LoopSettings(const Options& options) const {
+    RunLoop::Settings settings;
+    settings.frames = options.benchFrames > 0 ? options.benchFrames : options.frames;
+    settings.fixedStep = options.dtGiven;
+    settings.dt = static_cast<float>(options.dt);
+    // Measuring frames, or stepping a fixed time per frame, runs as fast as it can (as Open
+    // asked the window for no vsync).
+    settings.paced = options.benchFrames <= 0 && !options.dtGiven;
+    settings.vsync = window_.vsync();
+    settings.refreshRate = window_.refreshRate();
+    return settings;
+}
 
-    Clock::time_point last = Clock::now();
-    const Clock::time_point loopStart = last;
-    bool firstFrame = true;
-    int status = 0;
-    for (long long frame = 0; limit < 0 || frame < limit; ++frame) {
-        const Clock::time_point start = Clock::now();
-        window_.PumpEvents(sdlInput_);
-        if (window_.quitRequested() || engine.quitRequested()) break;
-        window_.ApplyCursor();
-        renderer_->SetOutputSize(window_.drawableWidth(), window_.drawableHeight());
+bool WindowedRun::BeginFrame() {
+    window_.PumpEvents(sdlInput_);
+    if (window_.quitRequested()) return false;
+    window_.ApplyCursor();
+    renderer_->SetOutputSize(window_.drawableWidth(), window_.drawableHeight());
+    return true;
+}
 
-        // Real time between frames, unless a fixed step was asked for (recordings and tests).
-        float dt = static_cast<float>(options.dt);
-        if (!options.dtGiven) dt = firstFrame ? 1.0f / 60.0f : static_cast<float>(Seconds(start - last));
-        last = start;
-        engine.Step(dt);
-
-        const bool lastFrame = limit >= 0 && frame + 1 == limit;
-        if (lastFrame && !options.screenshot.empty()) {
-            std::string error;
-            if (!WriteScreenshot(options.screenshot, error)) {
-                std::fprintf(stderr, "roomclear: %s\n", error.c_str());
-                status = 1;
-            }
+void WindowedRun::Present(bool lastFrame) {
+    if (lastFrame && !screenshot_.empty()) {
+        std::string error;
+        if (!WriteScreenshot(screenshot_, error)) {
+            std::fprintf(stderr, "roomclear: %s\n", error.c_str());
+            status_ = 1;
         }
-        window_.Swap();
-        if (options.benchFrames > 0) window_.Finish();
-        const Clock::time_point end = Clock::now();
-        if (firstFrame) {
-            firstFrame = false;
-            if (options.verbose || options.benchFrames > 0)
-                std::fprintf(stderr, "roomclear: first frame %.1f ms after start (%.1f ms of it drawing)\n",
-                             Seconds(end - processStart_) * 1000.0, Seconds(end - start) * 1000.0);
-        }
-        if (options.benchFrames > 0) frameMs.push_back(Seconds(end - start) * 1000.0);
-
-        const int target = options.benchFrames > 0 || options.dtGiven ? 0 : platform::Time::targetFrameRate();
-        const double wait = limiter_.WaitTime(Seconds(end - loopStart), target);
-        if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
+    window_.Swap();
+    if (benchmarking_) window_.Finish();
+}
 
-    if (options.benchFrames > 0) {
+void WindowedRun::FrameDone(long long frame, double start, double end) {
+    if (frame == 0 && (verbose_ || benchmarking_))
+        std::fprintf(stderr, "roomclear: first frame %.1f ms after start (%.1f ms of it drawing)\n",
+                     (end - processStart_) * 1000.0, (end - start) * 1000.0);
+    // Reserved in Open: pushing never reaches the heap during the run.
+    if (benchmarking_ && frameMs_.size() < frameMs_.capacity()) frameMs_.push_back((end - start) * 1000.0);
+}
+
+int WindowedRun::Finish(const RunLoop& loop, const Options& options) {
+    if (benchmarking_) {
         // The first frames build GPU copies of every mesh; the steady state is what counts.
-        const Percentiles p = Summarize(frameMs);
+        const Percentiles p = Summarize(frameMs_);
         const auto& stats = renderer_->lastFrame();
         std::printf("frames %zu at %dx%d (scene %dx%d, %d samples, %d draws): median %.2f ms, p95 %.2f ms, p99 %.2f ms\n",
-                    frameMs.size(), window_.drawableWidth(), window_.drawableHeight(), stats.sceneWidth,
+                    frameMs_.size(), window_.drawableWidth(), window_.drawableHeight(), stats.sceneWidth,
                     stats.sceneHeight, stats.samples, stats.drawCalls, p.median, p.p95, p.p99);
     }
+    if (options.verbose && loop.measuredIntervals() > 0) {
+        char pacing[48] = "unpaced";
+        if (loop.pacing() == RunLoop::Pacing::Vsync) std::snprintf(pacing, sizeof pacing, "paced by vsync");
+        if (loop.pacing() == RunLoop::Pacing::Limiter)
+            std::snprintf(pacing, sizeof pacing, "paced by the frame limiter at %d fps", loop.limiterRate());
+        std::fprintf(stderr, "roomclear: mean frame interval %.2f ms over %lld frames, %s\n",
+                     loop.meanFrameInterval() * 1000.0, loop.measuredIntervals(), pacing);
+    }
     Close();
-    return status;
+    return status_;
 }
 
 }  // namespace app

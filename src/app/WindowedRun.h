@@ -1,12 +1,11 @@
 #pragma once
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
-#include "platform/window/FrameLimiter.h"
+#include "app/RunLoop.h"
 #include "platform/window/Window.h"
 
 namespace platform {
@@ -21,21 +20,29 @@ namespace app {
 
 // A run in a window: the SDL window and its OpenGL context, the scene renderer and the UI
 // drawing hooked into the engine's frame, SDL input and the SDL audio mixer. Open before the
-// first scene is built (so sounds that start with the scene go to the device), Loop after.
-class WindowedRun {
+// first scene is built (so sounds that start with the scene go to the device); then the run loop
+// runs with this as its presenter and the settings LoopSettings gives; Finish after.
+class WindowedRun final : public RunLoop::Presenter {
 public:
-    using Clock = std::chrono::steady_clock;
-
-    explicit WindowedRun(Clock::time_point processStart) : processStart_(processStart) {}
-    ~WindowedRun();
+    // processStart: when the process started, on RunLoop::RealClock().
+    explicit WindowedRun(double processStart) : processStart_(processStart) {}
+    ~WindowedRun() override;
     WindowedRun(const WindowedRun&) = delete;
     WindowedRun& operator=(const WindowedRun&) = delete;
 
     // False with a one-line message when there is no window to be had.
     bool Open(platform::Engine& engine, platform::InputService& input, const Options& options, std::string& error);
-    // Runs frames until the window closes, Escape, --frames or --bench-frames; returns the exit
-    // status (0, or 1 when the screenshot could not be written).
-    int Loop(platform::Engine& engine, const Options& options);
+    // The loop for this window: until it closes, the quit action, --frames or --bench-frames; real time
+    // and paced, unless a fixed --dt or a measurement of frames was asked for.
+    RunLoop::Settings LoopSettings(const Options& options) const;
+    // Prints what the run measured (the --bench-frames figures; the frame interval with
+    // --verbose) and closes the window. Returns the exit status: 0, or 1 when the screenshot
+    // could not be written.
+    int Finish(const RunLoop& loop, const Options& options);
+
+    bool BeginFrame() override;
+    void Present(bool lastFrame) override;
+    void FrameDone(long long frame, double start, double end) override;
 
     // The frame-time figures --bench-frames prints, in milliseconds, from a list of frame times.
     struct Percentiles {
@@ -47,13 +54,17 @@ private:
     bool WriteScreenshot(const std::string& path, std::string& error);
     void Close();
 
-    Clock::time_point processStart_;
+    double processStart_;
     platform::Engine* engine_ = nullptr;
     platform::Window window_;
-    platform::FrameLimiter limiter_;
     platform::SdlInputSource* sdlInput_ = nullptr;
     platform::GlRenderer* renderer_ = nullptr;
     platform::UIRenderer* ui_ = nullptr;
+    bool benchmarking_ = false;
+    bool verbose_ = false;
+    std::string screenshot_;
+    int status_ = 0;
+    std::vector<double> frameMs_;
 };
 
 }  // namespace app

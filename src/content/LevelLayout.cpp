@@ -6,6 +6,7 @@
 
 #include "content/Primitives.h"
 #include "platform/assets/Assets.h"
+#include "platform/assets/FieldTable.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Light.h"
 #include "platform/render/PostProcessVolume.h"
@@ -34,29 +35,9 @@ LevelLayout::Solid ReadSolid(const AssetReader& s) {
 
 void ReadEffects(const AssetReader& e, platform::PostProcessProfile& out) {
     if (!e.present()) return;
-    const AssetReader v = e.OptionalObject("vignette");
-    if (v.present()) {
-        out.vignette.enabled = v.BoolOr("enabled", out.vignette.enabled);
-        out.vignette.intensity = v.FloatOr("intensity", out.vignette.intensity, {.min = 0.0, .max = 1.0});
-        out.vignette.smoothness = v.FloatOr("smoothness", out.vignette.smoothness, {.min = 0.0, .max = 1.0});
-        out.vignette.color = v.ColorOr("color", out.vignette.color);
-    }
-    const AssetReader c = e.OptionalObject("colorGrading");
-    if (c.present()) {
-        out.colorGrading.enabled = c.BoolOr("enabled", out.colorGrading.enabled);
-        out.colorGrading.saturation = c.FloatOr("saturation", out.colorGrading.saturation, {.min = -100.0, .max = 100.0});
-        out.colorGrading.contrast = c.FloatOr("contrast", out.colorGrading.contrast, {.min = -100.0, .max = 100.0});
-        out.colorGrading.temperature =
-            c.FloatOr("temperature", out.colorGrading.temperature, {.min = -100.0, .max = 100.0});
-        out.colorGrading.colorFilter = c.ColorOr("colorFilter", out.colorGrading.colorFilter);
-    }
-    const AssetReader g = e.OptionalObject("grain");
-    if (g.present()) {
-        out.grain.enabled = g.BoolOr("enabled", out.grain.enabled);
-        out.grain.intensity = g.FloatOr("intensity", out.grain.intensity, {.min = 0.0, .max = 1.0});
-        out.grain.size = g.FloatOr("size", out.grain.size, {.min = 0.3, .max = 3.0});
-        out.grain.colored = g.BoolOr("colored", out.grain.colored);
-    }
+    platform::VignetteSettings::Fields().Read(e.OptionalObject("vignette"), out.vignette);
+    platform::ColorGradingSettings::Fields().Read(e.OptionalObject("colorGrading"), out.colorGrading);
+    platform::GrainSettings::Fields().Read(e.OptionalObject("grain"), out.grain);
 }
 
 }  // namespace

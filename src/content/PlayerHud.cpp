@@ -1,5 +1,6 @@
 #include "content/PlayerHud.h"
 
+#include "content/ActionTable.h"
 #include "content/LayerNames.h"
 #include "platform/core/Engine.h"
 #include "platform/packages/FloatingJoystick.h"
@@ -118,6 +119,7 @@ platform::GameObject* PlayerHud::Build(Player& player) const {
     platform::FloatingJoystick* joystick = stick->AddComponent<platform::FloatingJoystick>();
     joystick->radius = joystickRadius;
     joystick->deadZone = joystickDeadZone;
+    ActionTable::BindJoystick(*joystick);
     player.joyStick = joystick;
 
     player.playerImage = Bar("HealthBar", top, healthBar, barBackground);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "content/ContentResolver.h"
 #include "content/LayerNames.h"
 #include "content/PlaceholderSounds.h"
 #include "content/Primitives.h"
@@ -30,119 +31,9 @@ namespace {
 using platform::AssetReader;
 using platform::Vector3;
 
-constexpr platform::AssetLimits kNonNegative{.min = 0.0};
-constexpr platform::AssetLimits kVolume{.min = 0.0, .max = 1.0};
-constexpr platform::AssetLimits kSpeed{.min = 0.0, .max = 50.0};
-
 // Every editor value of the Player, keyed by the field's own name. Fields the asset leaves out
 // keep the component's defaults (the movement speeds default to the game's standard ones).
-void ReadPlayer(const AssetReader& p, Player& player) {
-    // ungrouped
-    platform::ShakeParameters::ReadOptional(p, "shakeParams", player.shakeParams);
-    platform::ShakeParameters::ReadOptional(p, "grenadeShakeParams", player.grenadeShakeParams);
-    platform::ShakeParameters::ReadOptional(p, "kickShake", player.kickShake);
-    player.penetrationAmount = p.FloatOr("penetrationAmount", player.penetrationAmount, kNonNegative);
-    player.penetrationDistance = p.FloatOr("penetrationDistance", player.penetrationDistance, kNonNegative);
-    player.warnClips = PlaceholderSounds::ReadList(p, "warnClips", true);
-    player.warnAudioSpread = p.FloatOr("warnAudioSpread", player.warnAudioSpread, kNonNegative);
-    player.obstructionMask = LayerNames::ReadMask(p, "obstructionMask", player.obstructionMask);
-    player.m_FadeSpeed = p.FloatOr("m_FadeSpeed", player.m_FadeSpeed, {.min = 0.001, .max = 100.0});
-
-    // "PlayerMovement"
-    player.walkSpeed = p.FloatOr("walkSpeed", player.walkSpeed, kSpeed);
-    player.runSpeed = p.FloatOr("runSpeed", player.runSpeed, kSpeed);
-    player.jumpSpeed = p.FloatOr("jumpSpeed", player.jumpSpeed, kSpeed);
-    player.crouchSpeed = p.FloatOr("crouchSpeed", player.crouchSpeed, kSpeed);
-    player.stickToGroundForce = p.FloatOr("stickToGroundForce", player.stickToGroundForce, kSpeed);
-    player.gravityMultiplier = p.FloatOr("gravityMultiplier", player.gravityMultiplier, {.min = 0.0, .max = 10.0});
-    player.footStepClips = PlaceholderSounds::ReadList(p, "footStepClips", true);
-    player.landingClips = PlaceholderSounds::ReadList(p, "landingClips", true);
-    player.timeBetweenWalkSound = p.FloatOr("timeBetweenWalkSound", player.timeBetweenWalkSound, kNonNegative);
-    player.timeBetweenRunSound = p.FloatOr("timeBetweenRunSound", player.timeBetweenRunSound, kNonNegative);
-    player.timeBetweenCrouchSound = p.FloatOr("timeBetweenCrouchSound", player.timeBetweenCrouchSound, kNonNegative);
-    player.walkSound = p.FloatOr("walkSound", player.walkSound, kVolume);
-    player.runSound = p.FloatOr("runSound", player.runSound, kVolume);
-    player.crouchSound = p.FloatOr("crouchSound", player.crouchSound, kVolume);
-    player.landingSound = p.FloatOr("landingSound", player.landingSound, kVolume);
-    player.runPositionCurve = p.CurveOr("runPositionCurve", player.runPositionCurve);
-    player.runRotationCurve = p.CurveOr("runRotationCurve", player.runRotationCurve);
-    player.speedMultiplier = p.FloatOr("speedMultiplier", player.speedMultiplier, {.min = 0.0, .max = 10.0});
-    player.isCrouching = p.BoolOr("isCrouching", player.isCrouching);
-    player.crouchDuration = p.FloatOr("crouchDuration", player.crouchDuration, kNonNegative);
-
-    // "Timers"
-    player.camDuration = p.FloatOr("camDuration", player.camDuration, kNonNegative);
-    player.weaponUpDuration = p.FloatOr("weaponUpDuration", player.weaponUpDuration, kNonNegative);
-    player.fallDuration = p.FloatOr("fallDuration", player.fallDuration, kNonNegative);
-    player.kickAnimDuration = p.FloatOr("kickAnimDuration", player.kickAnimDuration, kNonNegative);
-    player.weaponUpPosition = p.Vector3Or("weaponUpPosition", player.weaponUpPosition);
-    player.weaponUpRotation = p.Vector3Or("weaponUpRotation", player.weaponUpRotation);
-
-    // "PeekVariables"
-    player.peekDuration = p.FloatOr("peekDuration", player.peekDuration, kNonNegative);
-    player.peekAngle = p.FloatOr("peekAngle", player.peekAngle, {.min = 0.0, .max = 89.0});
-    player.peekDistance = p.FloatOr("peekDistance", player.peekDistance, {.min = 0.0, .max = 2.0});
-
-    // "PlayerLook"
-    player.xClamp = p.FloatOr("xClamp", player.xClamp, {.min = 0.0, .max = 90.0});
-    player.xClampNegative = p.FloatOr("xClampNegative", player.xClampNegative, {.min = 0.0, .max = 90.0});
-    player.sensitivity = p.FloatOr("sensitivity", player.sensitivity, kNonNegative);
-    player.aimSensitivity = p.FloatOr("aimSensitivity", player.aimSensitivity, kNonNegative);
-    player.sensitivityMultiplier = p.FloatOr("sensitivityMultiplier", player.sensitivityMultiplier, kNonNegative);
-
-    // "HeadBob"
-    player.walkHeadBobSpeed = p.FloatOr("walkHeadBobSpeed", player.walkHeadBobSpeed, kNonNegative);
-    player.runHeadBobSpeed = p.FloatOr("runHeadBobSpeed", player.runHeadBobSpeed, kNonNegative);
-    player.idleHeadBobSpeed = p.FloatOr("idleHeadBobSpeed", player.idleHeadBobSpeed, kNonNegative);
-    player.crouchHeadBobSpeed = p.FloatOr("crouchHeadBobSpeed", player.crouchHeadBobSpeed, kNonNegative);
-    player.idleHeadBobintensity = p.FloatOr("idleHeadBobintensity", player.idleHeadBobintensity, kNonNegative);
-    player.walkHeadBobIntensity = p.FloatOr("walkHeadBobIntensity", player.walkHeadBobIntensity, kNonNegative);
-    player.crouchHeadBobIntensity = p.FloatOr("crouchHeadBobIntensity", player.crouchHeadBobIntensity, kNonNegative);
-    player.runHeadBobIntensity = p.FloatOr("runHeadBobIntensity", player.runHeadBobIntensity, kNonNegative);
-    player.headBobSmooth = p.FloatOr("headBobSmooth", player.headBobSmooth, kNonNegative);
-    player.headBobRotSmooth = p.FloatOr("headBobRotSmooth", player.headBobRotSmooth, kNonNegative);
-    player.headBobX = p.CurveOr("headBobX", player.headBobX);
-    player.headBobY = p.CurveOr("headBobY", player.headBobY);
-    player.headJumpSwayClamp = p.FloatOr("headJumpSwayClamp", player.headJumpSwayClamp, kNonNegative);
-    player.headJumpSwayReset = p.FloatOr("headJumpSwayReset", player.headJumpSwayReset, kNonNegative);
-    player.headJumpSwaySmooth = p.FloatOr("headJumpSwaySmooth", player.headJumpSwaySmooth, kNonNegative);
-
-    // "Weapon Variables"
-    player.shootableMask = LayerNames::ReadMask(p, "shootableMask", player.shootableMask);
-
-    // "Player Vitals" and "Stamina"
-    player.health = p.FloatOr("health", player.health, {.min = 0.0, .max = 100.0});
-    player.bloodDecreaseByTime = p.FloatOr("bloodDecreaseByTime", player.bloodDecreaseByTime, kNonNegative);
-    player.staminaDepletionRate = p.FloatOr("staminaDepletionRate", player.staminaDepletionRate, kNonNegative);
-    player.staminaRegenRate = p.FloatOr("staminaRegenRate", player.staminaRegenRate, kNonNegative);
-    player.staminaRegenStartTime = p.FloatOr("staminaRegenStartTime", player.staminaRegenStartTime, kNonNegative);
-
-    // "References" and "Effects"
-    player.woodImpactSound = PlaceholderSounds::ReadOptional(p, "woodImpactSound");
-    player.yClamp = p.FloatOr("yClamp", player.yClamp, {.min = 0.0, .max = 180.0});
-    player.positive = p.BoolOr("positive", player.positive);
-    player.arresting = p.BoolOr("arresting", player.arresting);
-    player.bleeding = p.BoolOr("bleeding", player.bleeding);
-}
-
-PlayerPrefab::Mover ReadMover(const AssetReader& m) {
-    PlayerPrefab::Mover mover;
-    // Height and centre are not editor values: crouching sets 1.1 and 1.8, centre 0.5 and 0.8.
-    mover.radius = m.FloatOr("radius", mover.radius, {.min = 0.05, .max = 2.0});
-    mover.stepOffset = m.FloatOr("stepOffset", mover.stepOffset, {.min = 0.0, .max = 2.0});
-    mover.slopeLimit = m.FloatOr("slopeLimit", mover.slopeLimit, {.min = 0.0, .max = 90.0});
-    mover.skinWidth = m.FloatOr("skinWidth", mover.skinWidth, {.min = 0.001, .max = 0.5});
-    return mover;
-}
-
-PlayerPrefab::Lens ReadLens(const AssetReader& c) {
-    PlayerPrefab::Lens lens;
-    lens.fieldOfView = c.FloatOr("fieldOfView", lens.fieldOfView, {.min = 10.0, .max = 170.0});
-    lens.nearClipPlane = c.FloatOr("nearClipPlane", lens.nearClipPlane, {.min = 0.001, .max = 10.0});
-    lens.farClipPlane = c.FloatOr("farClipPlane", lens.farClipPlane, {.min = 1.0, .max = 100000.0});
-    if (c.ok() && lens.farClipPlane <= lens.nearClipPlane) c.Fail("farClipPlane", "must be beyond nearClipPlane");
-    return lens;
-}
+void ReadPlayer(const AssetReader& p, Player& player) { Player::Fields().Read(p, player, &ContentResolver::Instance()); }
 
 platform::AudioSource* Source(const std::string& name, platform::Transform* parent, Vector3 position,
                               float maxDistance, float spatialBlend) {
@@ -171,30 +62,66 @@ platform::BoxCollider* SoundVolume(const std::string& name, std::string_view tag
 
 }  // namespace
 
+const platform::FieldTable& PlayerPrefab::Mover::Fields() {
+    static const platform::FieldTable table = platform::FieldTable::Of<Mover>("PlayerPrefab controller")
+        .Float("radius", &Mover::radius, {.min = 0.05, .max = 2.0, .unit = "m"})
+        .Float("stepOffset", &Mover::stepOffset, {.min = 0.0, .max = 2.0, .unit = "m"})
+        .Float("slopeLimit", &Mover::slopeLimit, {.min = 0.0, .max = 90.0, .unit = "deg"})
+        .Float("skinWidth", &Mover::skinWidth, {.min = 0.001, .max = 0.5, .unit = "m"});
+    return table;
+}
+
+const platform::FieldTable& PlayerPrefab::Lens::Fields() {
+    static const platform::FieldTable table = platform::FieldTable::Of<Lens>("PlayerPrefab camera")
+        .Float("fieldOfView", &Lens::fieldOfView, {.min = 10.0, .max = 170.0, .unit = "deg"})
+        .Float("nearClipPlane", &Lens::nearClipPlane, {.min = 0.001, .max = 10.0, .unit = "m"})
+        .Float("farClipPlane", &Lens::farClipPlane, {.min = 1.0, .max = 100000.0, .unit = "m"});
+    return table;
+}
+
+const platform::FieldTable& PlayerPrefab::Legs::Fields() {
+    static const platform::FieldTable table = platform::FieldTable::Of<Legs>("PlayerPrefab legs")
+        .Vector3("position", &Legs::position, {.min = -3.0, .max = 3.0, .unit = "m"})
+        .Vector3("size", &Legs::size, {.min = 0.01, .max = 3.0, .unit = "m"})
+        .Color("color", &Legs::color);
+    return table;
+}
+
+const platform::FieldTable& PlayerPrefab::Head::Fields() {
+    static const platform::FieldTable table = platform::FieldTable::Of<Head>("PlayerPrefab head")
+        .Float("mass", &Head::mass, {.min = 0.01, .max = 100.0, .unit = "kg"})
+        .Float("radius", &Head::radius, {.min = 0.01, .max = 1.0, .unit = "m"})
+        .Float("drag", &Head::drag, {.min = 0.0})
+        .Float("angularDrag", &Head::angularDrag, {.min = 0.0});
+    return table;
+}
+
+const platform::FieldTable& PlayerPrefab::Sounds::Fields() {
+    static const platform::FieldTable table = platform::FieldTable::Of<Sounds>("PlayerPrefab sounds")
+        .Float("maxDistance", &Sounds::maxDistance, {.min = 1.0, .max = 1000.0, .unit = "m"});
+    return table;
+}
+
 platform::AssetError PlayerPrefab::Read(const AssetReader& file, PlayerPrefab& out) {
     PlayerPrefab prefab;
     prefab.assetName = file.file();
     prefab.layer = LayerNames::ReadLayer(file, "layer", LayerNames::Require("Player"));
-    prefab.mover = ReadMover(file.Object("controller"));
-    prefab.lens = ReadLens(file.Object("camera"));
+    // Height and centre are not editor values: crouching sets 1.1 and 1.8, centre 0.5 and 0.8.
+    Mover::Fields().Read(file.Object("controller"), prefab.mover);
+    const AssetReader camera = file.Object("camera");
+    Lens::Fields().Read(camera, prefab.lens);
+    if (camera.ok() && prefab.lens.farClipPlane <= prefab.lens.nearClipPlane)
+        camera.Fail("farClipPlane", "must be beyond nearClipPlane");
 
     // Other files this one names; the first of their errors is reported after this file's own.
     platform::AssetError nested;
     const AssetReader legs = file.Object("legs");
     const std::string legsController = legs.String("controller");
-    prefab.legs.position = legs.Vector3Or("position", prefab.legs.position, {.min = -3.0, .max = 3.0});
-    prefab.legs.size = legs.Vector3Or("size", prefab.legs.size, {.min = 0.01, .max = 3.0});
-    prefab.legs.color = legs.ColorOr("color", prefab.legs.color);
+    Legs::Fields().Read(legs, prefab.legs);
     if (legs.ok()) prefab.legs.controller = platform::AnimatorController::LoadShared(legsController, nested);
 
-    const AssetReader head = file.Object("head");
-    prefab.head.mass = head.FloatOr("mass", prefab.head.mass, {.min = 0.01, .max = 100.0});
-    prefab.head.radius = head.FloatOr("radius", prefab.head.radius, {.min = 0.01, .max = 1.0});
-    prefab.head.drag = head.FloatOr("drag", prefab.head.drag, kNonNegative);
-    prefab.head.angularDrag = head.FloatOr("angularDrag", prefab.head.angularDrag, kNonNegative);
-
-    const AssetReader sounds = file.OptionalObject("sounds");
-    prefab.sounds.maxDistance = sounds.FloatOr("maxDistance", prefab.sounds.maxDistance, {.min = 1.0, .max = 1000.0});
+    Head::Fields().Read(file.Object("head"), prefab.head);
+    Sounds::Fields().Read(file.OptionalObject("sounds"), prefab.sounds);
     prefab.volumeHeight = file.FloatOr("volumeHeight", prefab.volumeHeight, {.min = 0.1, .max = 20.0});
 
     prefab.hud = PlayerHud::Read(file.Object("hud"));
@@ -209,25 +136,15 @@ platform::AssetError PlayerPrefab::Read(const AssetReader& file, PlayerPrefab& o
         prefab.weapons.push_back(std::move(profile));
     }
 
-    // The Player's values are checked by reading them into a scratch component; Spawn reads
-    // the same checked object again into the real one.
-    const AssetReader player = file.Object("player");
-    Player scratch;
-    ReadPlayer(player, scratch);
-
-    const platform::AssetError error = file.Finish();
-    if (error.failed()) return error;
-    if (nested.failed()) return nested;
-    prefab.player_ = player;
-    out = std::move(prefab);
-    return {};
+    prefab.player_.Check(file.Object("player"), &ReadPlayer);
+    return file.FinishInto(prefab, out, nested);
 }
 
 platform::AssetError PlayerPrefab::Load(std::string_view assetName, PlayerPrefab& out) {
     return Read(platform::Assets::Open(assetName), out);
 }
 
-void PlayerPrefab::ApplyTo(Player& player) const { ReadPlayer(player_, player); }
+void PlayerPrefab::ApplyTo(Player& player) const { player_.ApplyTo(player); }
 
 Player* PlayerPrefab::Spawn(Vector3 feet, float yaw, platform::PostProcessVolume* volume) const {
     platform::Engine* engine = platform::Engine::Current();

@@ -9,6 +9,8 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/assets/AssetError.h"
 #include "platform/assets/AssetReader.h"
+#include "platform/assets/CheckedFields.h"
+#include "platform/assets/FieldTable.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
@@ -56,6 +58,7 @@ public:
     static constexpr float kEyeHeight = 1.6f;
 
     struct Mover {
+        static const platform::FieldTable& Fields();
         float height = 1.8f;
         float radius = 0.3f;
         platform::Vector3 center{0.0f, 0.8f, 0.0f};
@@ -64,23 +67,27 @@ public:
         float skinWidth = 0.05f;
     };
     struct Lens {
+        static const platform::FieldTable& Fields();
         float fieldOfView = 65.0f;
         float nearClipPlane = 0.05f;
         float farClipPlane = 200.0f;
     };
     struct Legs {
+        static const platform::FieldTable& Fields();
         platform::AnimatorControllerPtr controller;
         platform::Vector3 position{0.0f, 0.45f, 0.1f};
         platform::Vector3 size{0.35f, 0.9f, 0.25f};
         platform::Color color{0.1f, 0.12f, 0.2f, 1.0f};
     };
     struct Head {
+        static const platform::FieldTable& Fields();
         float mass = 4.0f;
         float radius = 0.12f;
         float drag = 0.3f;
         float angularDrag = 0.5f;
     };
     struct Sounds {
+        static const platform::FieldTable& Fields();
         float maxDistance = 60.0f;
     };
 
@@ -105,7 +112,7 @@ public:
     void ApplyTo(Player& player) const;
 
 private:
-    platform::AssetReader player_;  // the checked "player" object
+    platform::CheckedFields<Player> player_;  // the checked "player" object
 };
 
 }  // namespace content

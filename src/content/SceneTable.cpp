@@ -1,11 +1,28 @@
 #include "content/SceneTable.h"
 
+#include "content/ActionTable.h"
 #include "content/TestRoomScene.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputService.h"
 
 namespace content {
 
+namespace {
+
+// Every scene of the table plays with the game's actions: a run that built its engine without
+// the start-up (a test, a tool) still gets the default keys. Bindings already in place are kept.
+platform::SceneRegistry::Builder WithActions(bool (*build)(platform::Engine&, std::string&)) {
+    return [build](platform::Engine& engine, std::string& error) {
+        if (auto* input = engine.Service<platform::InputService>())
+            if (input->actions().empty()) ActionTable::Install(input->actions());
+        return build(engine, error);
+    };
+}
+
+}  // namespace
+
 void SceneTable::RegisterAll(platform::SceneRegistry& registry) {
-    registry.Register(kTestRoom, "TestRoom", TestRoomScene::Build);
+    registry.Register(kTestRoom, "TestRoom", WithActions(TestRoomScene::Build));
 }
 
 }  // namespace content

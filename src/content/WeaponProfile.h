@@ -7,6 +7,8 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/assets/AssetError.h"
 #include "platform/assets/AssetReader.h"
+#include "platform/assets/CheckedFields.h"
+#include "platform/assets/FieldTable.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 
@@ -26,6 +28,7 @@ namespace content {
 class WeaponProfile {
 public:
     struct Model {
+        static const platform::FieldTable& Fields();
         platform::Vector3 size{0.06f, 0.08f, 0.6f};       // the weapon's box
         platform::Color color{0.15f, 0.15f, 0.16f, 1.0f};
         platform::Vector3 armsSize{0.3f, 0.1f, 0.45f};    // the forearms holding it
@@ -52,7 +55,7 @@ public:
     void ApplyTo(Gun& gun) const;
 
 private:
-    platform::AssetReader gun_;  // the checked "gun" object
+    platform::CheckedFields<Gun> gun_;  // the checked "gun" object
 };
 
 }  // namespace content

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/WeaponType.h"
+#include "platform/assets/FieldTable.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -26,6 +27,8 @@ class Weapon;
 // starts the syringe animation each time the syringe is drawn.
 class Gun : public platform::Component {
 public:
+    PLATFORM_FIELDS
+
     // "Gun Properties"
     WeaponType weaponType = WeaponType::gun;
     platform::ShakeParameters shakeParams;         // camera shake at every shot

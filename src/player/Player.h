@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/PlayerMoveStatus.h"
+#include "platform/assets/FieldTable.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -56,6 +57,7 @@ struct StartUpInventory;
 class Player : public platform::Component {
 public:
     PLATFORM_MESSAGES
+    PLATFORM_FIELDS
 
     // --- ungrouped
     bool usingUDC = false;                         // the under-door camera is in use

@@ -1,6 +1,7 @@
 // Aiming, the weapon's sway and bob, and the head bob.
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Phase.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
 #include "player/Gun.h"
@@ -8,6 +9,7 @@
 
 using platform::Mathf;
 using platform::NextFrame;
+using platform::Phase;
 using platform::Sequence;
 using platform::Vector3;
 
@@ -24,10 +26,6 @@ void Player::PlayAimSound() {
 }
 
 namespace {
-
-float Progress(float timer, float duration) {
-    return duration > 0.0f ? Mathf::Clamp01(timer / duration) : 1.0f;
-}
 
 void SetScope(const Gun& gun, bool shown) {
     if (gun.renderTexture) gun.renderTexture->SetActive(shown);
@@ -48,36 +46,35 @@ Sequence Player::AimMotion() {
     };
 
     if (!aiming) {
-        float timer = 0.0f;
         Vector3 startRotation = Vector3::zero();
         aimEntryPositionOffset = Vector3::zero();
         if (gun->hasEntryAimOffset) {
-            const float duration = gun->entryAimAnimDuration;
-            while (timer <= duration) {
+            Phase entry{gun->entryAimAnimDuration};
+            while (entry.Running()) {
                 if (!gun) co_return;
-                const float t = Progress(timer, duration);
+                const float t = entry.Progress();
                 setPose(Vector3::Lerp(aimEntryPositionOffset, gun->aimEntryPositionOffset, t),
                         Vector3::Lerp(startRotation, gun->aimEntryRotationOffset, t));
-                timer += platform::Time::deltaTime();
+                entry.Advance();
                 co_await NextFrame{};
             }
             if (!gun) co_return;
             setPose(gun->aimEntryPositionOffset, gun->aimEntryRotationOffset);
             aimEntryPositionOffset = gun->aimEntryPositionOffset;
             aimEntryRotationOffset = gun->aimEntryRotationOffset;
-            timer = 0.0f;
         } else {
             aimEntryRotationOffset = Vector3::zero();
         }
-        const float duration = gun->aimAnimDuration;
-        while (timer <= duration) {
+        Phase raise{gun->aimAnimDuration};
+        while (raise.Running()) {
             if (!gun) co_return;
-            const float t = Progress(timer, duration);
+            const float t = raise.Progress();
             setPose(Vector3::Lerp(aimEntryPositionOffset, gun->aimPositionOffset, t),
                     Vector3::Lerp(aimEntryRotationOffset, gun->aimRotationOffset, t));
             // The scope picture comes up halfway into the move.
-            if (timer > duration / 2.0f && gun->renderTexture && !gun->renderTexture->activeSelf()) SetScope(*gun, true);
-            timer += platform::Time::deltaTime();
+            if (raise.timer > raise.duration / 2.0f && gun->renderTexture && !gun->renderTexture->activeSelf())
+                SetScope(*gun, true);
+            raise.Advance();
             co_await NextFrame{};
         }
         if (!gun) co_return;
@@ -87,15 +84,15 @@ Sequence Player::AimMotion() {
     } else {
         aimEntryPositionOffset = gun->aimPositionOffset;
         aimEntryRotationOffset = gun->aimRotationOffset;
-        float timer = 0.0f;
-        const float duration = gun->aimBackAnimDuration;
-        while (timer <= duration) {
+        Phase lower{gun->aimBackAnimDuration};
+        while (lower.Running()) {
             if (!gun) co_return;
-            const float t = Progress(timer, duration);
+            const float t = lower.Progress();
             setPose(Vector3::Lerp(aimEntryPositionOffset, Vector3::zero(), t),
                     Vector3::Lerp(aimEntryRotationOffset, Vector3::zero(), t));
-            if (timer > duration / 2.0f && gun->renderTexture && gun->renderTexture->activeSelf()) SetScope(*gun, false);
-            timer += platform::Time::deltaTime();
+            if (lower.timer > lower.duration / 2.0f && gun->renderTexture && gun->renderTexture->activeSelf())
+                SetScope(*gun, false);
+            lower.Advance();
             co_await NextFrame{};
         }
         if (aimPivot) {

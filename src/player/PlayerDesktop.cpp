@@ -1,5 +1,7 @@
 // The keyboard-and-mouse path of the player, run in place of the touch path in the desktop
-// control scheme. WASD reaches the player through the joystick, which reads the keys itself.
+// control scheme. It reads the game's actions, never keys: the movement actions reach the player
+// through the joystick, which reads them itself.
+#include "foundation/GameAction.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -8,17 +10,16 @@
 #include "player/Player.h"
 
 using platform::Input;
-using platform::KeyCode;
 
 void Player::Inputs() {
-    if (Input::GetKeyDown(KeyCode::Space) && !isJumping && !isCrouching) JumpMobile();
-    if (Input::GetKeyDown(KeyCode::C) && canCrouch) CrouchMobile();
-    running = Input::GetKey(KeyCode::LeftShift);
+    if (Input::GetActionDown(GameAction::Jump) && !isJumping && !isCrouching) JumpMobile();
+    if (Input::GetActionDown(GameAction::Crouch) && canCrouch) CrouchMobile();
+    running = Input::GetAction(GameAction::Run);
     const bool grenadeInHand = currentGun && currentGun->weaponType == WeaponType::grenade;
-    if (Input::GetMouseButtonDown(1) && canAim && !reloading && !grenadeInHand) AimMobile();
-    if (Input::GetKeyDown(KeyCode::Q) && canPeek) PeekLeftMobile();
-    if (Input::GetKeyDown(KeyCode::E) && canPeek) PeekRightMobile();
-    if (Input::GetKeyDown(KeyCode::V) && !warning) Warn();
+    if (Input::GetActionDown(GameAction::Aim) && canAim && !reloading && !grenadeInHand) AimMobile();
+    if (Input::GetActionDown(GameAction::PeekLeft) && canPeek) PeekLeftMobile();
+    if (Input::GetActionDown(GameAction::PeekRight) && canPeek) PeekRightMobile();
+    if (Input::GetActionDown(GameAction::Warn) && !warning) Warn();
 }
 
 void Player::PlayerLook() {

@@ -1,11 +1,12 @@
 // The player's timed stance moves (sprint pose, crouch, peeks, landing dip), the paced
-// footsteps and the fade-in. Each interpolating phase sets the pose for t = timer / duration,
-// adds the frame time and waits a frame, and ends at the first step whose timer is past the
-// duration; the exact end pose is then set where the move calls for one.
+// footsteps and the fade-in. Each interpolating phase (platform::Phase) sets the pose for its
+// progress, adds the frame time and waits a frame, and ends at the first step whose timer is
+// past the duration; the exact end pose is then set where the move calls for one.
 #include <cmath>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Phase.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
@@ -15,18 +16,12 @@
 #include "player/Player.h"
 
 using platform::NextFrame;
+using platform::Phase;
 using platform::Sequence;
 using platform::Vector3;
 using platform::WaitSeconds;
 
 namespace {
-
-float Progress(float timer, float duration) {
-    return duration > 0.0f ? platform::Mathf::Clamp01(timer / duration) : 1.0f;
-}
-
-// Curve time of the sprint pose: timer over duration, unclamped (the curve clamps itself).
-float CurveTime(float timer, float duration) { return duration > 0.0f ? timer / duration : 1.0f; }
 
 void SetPose(const platform::Ref<platform::Transform>& pivot, Vector3 position, Vector3 euler) {
     if (!pivot) return;
@@ -39,21 +34,21 @@ void SetPose(const platform::Ref<platform::Transform>& pivot, Vector3 position, 
 Sequence Player::Run() {
     const platform::Ref<Gun> gun = currentGun;
     if (!gun || gun->weaponType == WeaponType::healing) co_return;
-    float timer = 0.0f;
     runInterrupted = false;
     runPositionOffset = Vector3::zero();
     Vector3 startRotation = Vector3::zero();
 
     if (gun->hasEntryRunOffset) {
-        const float duration = gun->entryRunAnimDuration;
-        while (timer <= duration) {
+        // The curves take the phase's own time and clamp themselves.
+        Phase entry{gun->entryRunAnimDuration};
+        while (entry.Running()) {
             if (runInterrupted || !gun) co_return;
-            const float c = CurveTime(timer, duration);
+            const float c = entry.UnclampedProgress();
             const float p = platform::Mathf::Clamp01(runPositionCurve.Evaluate(c));
             const float r = platform::Mathf::Clamp01(runRotationCurve.Evaluate(c));
             runRotationOffset = Vector3::Lerp(startRotation, gun->runEntryRotationOffset, r);
             SetPose(runPivot, Vector3::Lerp(runPositionOffset, gun->runEntryPositionOffset, p), runRotationOffset);
-            timer += platform::Time::deltaTime();
+            entry.Advance();
             co_await NextFrame{};
         }
         if (runInterrupted || !gun) co_return;
@@ -65,29 +60,28 @@ Sequence Player::Run() {
         runRotationOffset = Vector3::zero();
         startRotation = Vector3::zero();
     }
-    timer = 0.0f;
 
     // The hold between the entry pose and the sprint pose; its timer must advance, or the
-    // sprint pose would never be reached. The gun is looked at only once it is known to be
-    // there: it may have gone while the hold waited.
+    // sprint pose would never be reached. The gun is checked before each step: it may have
+    // gone while the hold waited.
+    Phase hold{gun->timeBetweenRun};
     while (true) {
         if (runInterrupted || !gun) co_return;
-        if (timer > gun->timeBetweenRun) break;
-        timer += platform::Time::deltaTime();
+        if (!hold.Running()) break;
+        hold.Advance();
         co_await NextFrame{};
     }
     if (runInterrupted || !gun) co_return;
 
-    timer = 0.0f;
-    const float duration = gun->runAnimDuration;
-    while (timer <= duration) {
+    Phase sprint{gun->runAnimDuration};
+    while (sprint.Running()) {
         if (runInterrupted || !gun) co_return;
-        const float c = CurveTime(timer, duration);
+        const float c = sprint.UnclampedProgress();
         const float p = platform::Mathf::Clamp01(runPositionCurve.Evaluate(c));
         const float r = platform::Mathf::Clamp01(runRotationCurve.Evaluate(c));
         runRotationOffset = Vector3::Lerp(startRotation, gun->runRotationOffset, r);
         SetPose(runPivot, Vector3::Lerp(runPositionOffset, gun->runPositionOffset, p), runRotationOffset);
-        timer += platform::Time::deltaTime();
+        sprint.Advance();
         co_await NextFrame{};
     }
     if (runInterrupted || !gun) co_return;
@@ -96,7 +90,6 @@ Sequence Player::Run() {
 }
 
 Sequence Player::StopRun() {
-    float timer = 0.0f;
     Vector3 start = runPivot ? runPivot->localEulerAngles() : Vector3::zero();
     // Angles read back in [0, 360); from 90 up they count as negative, so 100 comes back
     // through -260 while 80 comes back directly.
@@ -107,13 +100,12 @@ Sequence Player::StopRun() {
     rY = start.y;
     rZ = start.z;
     const Vector3 startPosition = runPivot ? runPivot->localPosition : Vector3::zero();
-    const float duration = currentGun ? currentGun->runBackAnimDuration : 0.0f;
-
-    while (timer <= duration) {
-        const float t = Progress(timer, duration);
+    Phase back{currentGun ? currentGun->runBackAnimDuration : 0.0f};
+    while (back.Running()) {
+        const float t = back.Progress();
         runRotationOffset = Vector3::Lerp(Vector3(rX, rY, rZ), Vector3::zero(), t);
         SetPose(runPivot, Vector3::Lerp(startPosition, Vector3::zero(), t), runRotationOffset);
-        timer += platform::Time::deltaTime();
+        back.Advance();
         co_await NextFrame{};
     }
     if (runPivot) {
@@ -124,12 +116,12 @@ Sequence Player::StopRun() {
 
 Sequence Player::Crouch() {
     canCrouch = false;
-    float timer = 0.0f;
     const bool goingDown = !isCrouching;
-    while (timer <= crouchDuration) {
-        const float t = Progress(timer, crouchDuration);
+    Phase move{crouchDuration};
+    while (move.Running()) {
+        const float t = move.Progress();
         if (viewRoot) viewRoot->localPosition = Vector3(0.0f, goingDown ? 1.6f - 0.7f * t : 0.9f + 0.7f * t, 0.0f);
-        timer += platform::Time::deltaTime();
+        move.Advance();
         co_await NextFrame{};
     }
     if (viewRoot) viewRoot->localPosition = Vector3(0.0f, goingDown ? 0.9f : 1.6f, 0.0f);
@@ -152,15 +144,15 @@ Sequence Player::PeekLeft(float _peekAngle) {
     canPeek = false;
     peekingLeft = true;
     peekingRight = false;
-    float timer = 0.0f;
     finalRotation = Vector3::zero();
     // Coming straight from a right peek, the side-step starts on the right.
     const float startSide = _peekAngle != 0.0f ? peekDistance : 0.0f;
-    while (timer <= peekDuration) {
-        const float t = Progress(timer, peekDuration);
+    Phase move{peekDuration};
+    while (move.Running()) {
+        const float t = move.Progress();
         PeekStep(peekPivot, cameraRoot, finalRotation, platform::Mathf::Lerp(_peekAngle, peekAngle, t),
                  platform::Mathf::Lerp(startSide, -peekDistance, t));
-        timer += platform::Time::deltaTime();
+        move.Advance();
         co_await NextFrame{};
     }
     canPeek = true;
@@ -172,14 +164,14 @@ Sequence Player::PeekRight(float _peekAngle) {
     canPeek = false;
     peekingRight = true;
     peekingLeft = false;
-    float timer = 0.0f;
     finalRotation = Vector3::zero();
     const float startSide = _peekAngle != 0.0f ? -peekDistance : 0.0f;
-    while (timer <= peekDuration) {
-        const float t = Progress(timer, peekDuration);
+    Phase move{peekDuration};
+    while (move.Running()) {
+        const float t = move.Progress();
         PeekStep(peekPivot, cameraRoot, finalRotation, platform::Mathf::Lerp(_peekAngle, -peekAngle, t),
                  platform::Mathf::Lerp(startSide, peekDistance, t));
-        timer += platform::Time::deltaTime();
+        move.Advance();
         co_await NextFrame{};
     }
     canPeek = true;
@@ -191,15 +183,15 @@ Sequence Player::PeekNormal(bool left) {
     canPeek = false;
     peekingLeft = false;
     peekingRight = false;
-    float timer = 0.0f;
     finalRotation = Vector3::zero();
     const float startRoll = left ? peekAngle : -peekAngle;
     const float startSide = left ? -peekDistance : peekDistance;
-    while (timer <= peekDuration) {
-        const float t = Progress(timer, peekDuration);
+    Phase move{peekDuration};
+    while (move.Running()) {
+        const float t = move.Progress();
         PeekStep(peekPivot, cameraRoot, finalRotation, platform::Mathf::Lerp(startRoll, 0.0f, t),
                  platform::Mathf::Lerp(startSide, 0.0f, t));
-        timer += platform::Time::deltaTime();
+        move.Advance();
         co_await NextFrame{};
     }
     canPeek = true;
@@ -208,21 +200,21 @@ Sequence Player::PeekNormal(bool left) {
 }
 
 Sequence Player::Falling() {
-    float timer = 0.0f;
-    while (timer <= fallDuration) {
-        const float t = Progress(timer, fallDuration);
+    Phase dip{fallDuration};
+    while (dip.Running()) {
+        const float t = dip.Progress();
         if (fallPivot) fallPivot->localPosition = Vector3(0.0f, -0.6f * t, 0.0f);
         if (currentGun && currentGun->weaponPivot) currentGun->weaponPivot->localPosition = Vector3(0.0f, -0.03f * t, 0.0f);
-        timer += platform::Time::deltaTime();
+        dip.Advance();
         co_await NextFrame{};
     }
-    timer = 0.0f;
-    while (timer <= fallDuration) {
-        const float t = Progress(timer, fallDuration);
+    Phase rise{fallDuration};
+    while (rise.Running()) {
+        const float t = rise.Progress();
         if (fallPivot) fallPivot->localPosition = Vector3(0.0f, -0.6f + 0.6f * t, 0.0f);
         if (currentGun && currentGun->weaponPivot)
             currentGun->weaponPivot->localPosition = Vector3(0.0f, -0.03f + 0.03f * t, 0.0f);
-        timer += platform::Time::deltaTime();
+        rise.Advance();
         co_await NextFrame{};
     }
     if (fallPivot) fallPivot->localPosition = Vector3::zero();

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Phase.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
@@ -19,17 +20,10 @@
 
 using platform::Mathf;
 using platform::NextFrame;
+using platform::Phase;
 using platform::Sequence;
 using platform::Vector3;
 using platform::WaitSeconds;
-
-namespace {
-
-float Progress(float timer, float duration) {
-    return duration > 0.0f ? Mathf::Clamp01(timer / duration) : 1.0f;
-}
-
-}  // namespace
 
 void Player::FindCameraAndVignette() {
     cam = platform::Camera::main();
@@ -57,21 +51,21 @@ void Player::TakeDamage(float damage) {
 }
 
 Sequence Player::VignetteIncrease() {
-    float timer = 0.0f;
     // The screen edges darken over ten seconds of bleeding and then stay as they are.
-    while (timer <= 10.0f && bleeding) {
-        SetVignetteIntensity(0.3f + 0.4f * Mathf::Clamp01(timer / 10.0f));
-        timer += platform::Time::deltaTime();
+    Phase darken{10.0f};
+    while (darken.Running() && bleeding) {
+        SetVignetteIntensity(0.3f + 0.4f * darken.Progress());
+        darken.Advance();
         co_await NextFrame{};
     }
 }
 
 Sequence Player::SetVignetteDefault() {
     const float start = VignetteIntensity();
-    float timer = 0.0f;
-    while (timer <= 0.6f) {
-        SetVignetteIntensity(start * (1.0f - timer / 0.6f));
-        timer += platform::Time::deltaTime();
+    Phase fade{0.6f};
+    while (fade.Running()) {
+        SetVignetteIntensity(start * (1.0f - fade.UnclampedProgress()));
+        fade.Advance();
         co_await NextFrame{};
     }
     SetVignetteIntensity(0.0f);
@@ -114,10 +108,10 @@ Sequence Player::KickDoorCam() {
     cameraRotation = viewRoot->localRotation;
     // Angles read back in [0, 360): a view pitched up by 10 degrees swings through 350 of them.
     const Vector3 start = viewRoot->localEulerAngles();
-    float timer = 0.0f;
-    while (timer <= camDuration) {
-        if (viewRoot) viewRoot->SetLocalEulerAngles(Vector3::Lerp(start, Vector3::zero(), Progress(timer, camDuration)));
-        timer += platform::Time::deltaTime();
+    Phase swing{camDuration};
+    while (swing.Running()) {
+        if (viewRoot) viewRoot->SetLocalEulerAngles(Vector3::Lerp(start, Vector3::zero(), swing.Progress()));
+        swing.Advance();
         co_await NextFrame{};
     }
     Invoke("StartShake", 0.1f);
@@ -128,38 +122,38 @@ Sequence Player::KickDoorCam() {
 Sequence Player::KickDoorCamReset() {
     co_await WaitSeconds{0.55f};
     const Vector3 end = cameraRotation.eulerAngles();
-    float timer = 0.0f;
-    while (timer <= camDuration) {
-        if (viewRoot) viewRoot->SetLocalEulerAngles(Vector3::Lerp(Vector3::zero(), end, Progress(timer, camDuration)));
-        timer += platform::Time::deltaTime();
+    Phase swing{camDuration};
+    while (swing.Running()) {
+        if (viewRoot) viewRoot->SetLocalEulerAngles(Vector3::Lerp(Vector3::zero(), end, swing.Progress()));
+        swing.Advance();
         co_await NextFrame{};
     }
     kicking = false;
 }
 
 Sequence Player::WeaponUp() {
-    float timer = 0.0f;
-    while (timer <= weaponUpDuration) {
-        const float t = Progress(timer, weaponUpDuration);
+    Phase move{weaponUpDuration};
+    while (move.Running()) {
+        const float t = move.Progress();
         if (kickPivot) {
             kickPivot->localPosition = Vector3::Lerp(Vector3::zero(), weaponUpPosition, t);
             kickPivot->SetLocalEulerAngles(Vector3::Lerp(Vector3::zero(), weaponUpRotation, t));
         }
-        timer += platform::Time::deltaTime();
+        move.Advance();
         co_await NextFrame{};
     }
 }
 
 Sequence Player::WeaponDown() {
     co_await WaitSeconds{0.55f};
-    float timer = 0.0f;
-    while (timer <= weaponUpDuration) {
-        const float t = Progress(timer, weaponUpDuration);
+    Phase move{weaponUpDuration};
+    while (move.Running()) {
+        const float t = move.Progress();
         if (kickPivot) {
             kickPivot->localPosition = Vector3::Lerp(weaponUpPosition, Vector3::zero(), t);
             kickPivot->SetLocalEulerAngles(Vector3::Lerp(weaponUpRotation, Vector3::zero(), t));
         }
-        timer += platform::Time::deltaTime();
+        move.Advance();
         co_await NextFrame{};
     }
     if (kickPivot) {

@@ -125,6 +125,55 @@ TEST_F(ContentAssets, ABadAssetGivesItsOneLineAndBuildsNothing) {
     }
 }
 
+// Each kind of check a field table makes, on the shipped prefab and weapon, with the path of
+// the value in its file.
+TEST_F(ContentAssets, EachLimitOfAFieldTableIsRefusedWithItsPath) {
+    struct Case {
+        const char* asset;
+        const char* from;
+        const char* to;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"prefabs/player.json", R"("walkSpeed": 2)", R"("walkSpeed": -1)",
+         "prefabs/player.json: player.walkSpeed: must be at least 0, got -1"},
+        {"prefabs/player.json", R"("peekAngle": 15)", R"("peekAngle": 90)",
+         "prefabs/player.json: player.peekAngle: must be at most 89, got 90"},
+        {"prefabs/player.json", R"("isCrouching": false)", R"("isCrouching": 0)",
+         "prefabs/player.json: player.isCrouching: expected a bool, got a number"},
+        {"prefabs/player.json", R"("walkSpeed": 2)", R"("walkSpeed": 2, "walkSpeed": 3)",
+         "prefabs/player.json: player.walkSpeed: duplicate key"},
+        {"prefabs/player.json", R"("roughness": 0.6)", R"("roughness": 1.5)",
+         "prefabs/player.json: player.shakeParams.roughness: must be at most 1, got 1.5"},
+        {"prefabs/player.json", R"("slopeLimit": 45)", R"("slopeLimt": 45)",
+         "prefabs/player.json: controller.slopeLimt: unknown key"},
+        {"prefabs/player.json", R"("farClipPlane": 200)", R"("farClipPlane": 0.05)",
+         "prefabs/player.json: camera.farClipPlane: must be at least 1, got 0.05"},
+        {"weapons/m4.json", R"("magazineSize": 30)", R"("magazineSize": 30.5)",
+         "weapons/m4.json: gun.magazineSize: expected an integer, got 30.5"},
+        {"weapons/m4.json", R"("weaponRangeMax": 60)", R"("weaponRangeMax": 10)",
+         "weapons/m4.json: gun.weaponRangeMax: must not be below weaponRangeMin"},
+        {"weapons/m4.json", R"("muzzle": [0, 0.01, 0.34])", R"("muzzle": [0, 0.01])",
+         "weapons/m4.json: model.muzzle: expected an array of 3 numbers, got an array of 2"},
+        {"levels/testroom.json", R"("smoothness": 0.4)", R"("smoothness": 1.4)",
+         "levels/testroom.json: effects.vignette.smoothness: must be at most 1, got 1.4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.asset) + ": " + c.to);
+        const std::string original = ReadFile(root_ / c.asset);
+        Edit(c.asset, c.from, c.to);
+
+        platform::Engine engine;
+        content::SceneTable::RegisterAll(engine.scenes());
+        std::string error;
+        EXPECT_FALSE(engine.LoadSceneNow(content::SceneTable::kTestRoom, error));
+        EXPECT_EQ(error, c.line);
+        EXPECT_EQ(engine.objectCount(), 0u);
+
+        WriteFile(root_ / c.asset, original);
+    }
+}
+
 // Every solid becomes a drawn object with a collider, and its name is checked against every
 // other: a level of a few hundred thousand boxes once loaded for minutes. Up to the limit a
 // level reads; one more is refused before any solid is read.

@@ -9,8 +9,11 @@
 #include <string>
 
 #include "GlTestWindow.h"
+#include "content/ActionTable.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
+#include "platform/input/InputService.h"
+#include "platform/input/InputSource.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Light.h"
@@ -378,3 +381,47 @@ TEST_F(UIDrawing, ButtonsShowWhetherTheyAreInteractableAndTextIsDrawnInItsRect) 
 }
 
 }  // namespace
+
+namespace {
+
+// Presses the game's help key for the next frame only.
+class HelpKey final : public InputSource {
+public:
+    bool press = false;
+    void Poll(InputService& input) override {
+        input.SetKey(KeyCode::F1, press);
+        press = false;
+    }
+};
+
+int NonWhitePixels(const GlTestWindow::Frame& f) {
+    int n = 0;
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x) {
+            const GlTestWindow::Pixel p = f.At(x, y);
+            n += p.r != 255 || p.g != 255 || p.b != 255;
+        }
+    return n;
+}
+
+}  // namespace
+
+TEST_F(UIDrawing, TheHelpKeyOfTheActionTableOpensAndClosesTheHelpDrawnFromIt) {
+    InputService& input = InputService::Of(*engine);
+    content::ActionTable::Install(input.actions());
+    HelpKey* key = input.AddSource(std::make_unique<HelpKey>());
+    ui->SetHelp(content::ActionTable::Help(ControlScheme::Desktop, input.actions()));
+    ASSERT_FALSE(ui->help().rows.empty());
+
+    EXPECT_EQ(NonWhitePixels(Draw()), 0);
+    key->press = true;
+    Draw();
+    EXPECT_TRUE(ui->helpShown());
+    // ImGui sizes a new auto-sized window in its first frame and draws it from the next.
+    EXPECT_GT(NonWhitePixels(Draw()), 0) << "the help window is drawn";
+    EXPECT_TRUE(ui->helpShown()) << "a press toggles; holding or letting go does nothing";
+    key->press = true;
+    Draw();
+    EXPECT_FALSE(ui->helpShown());
+    EXPECT_EQ(NonWhitePixels(Draw()), 0);
+}

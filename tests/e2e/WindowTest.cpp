@@ -1,5 +1,6 @@
 // The window's event pump on the shared offscreen window: keys reach the game's input, the UI
-// hook can keep an event from it, a resize reaches Screen, and Escape or the close request quit.
+// hook can keep an event from it, a resize reaches Screen, and a key bound to the quit action (or
+// the close request) quits.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -30,6 +31,10 @@ TEST(Window, EventsReachTheInputAndEscapeQuits) {
     Engine engine;
     InputService& input = InputService::Of(engine);
     SdlInputSource* sdl = input.AddSource(std::make_unique<SdlInputSource>());
+    // Escape quits because the game binds it to its quit action; this test binds its own.
+    const InputBinding escapeKey[] = {InputBinding::Key(KeyCode::Escape)};
+    input.actions().Bind(7, escapeKey);
+    window->SetQuitAction(7);
 
     int hooked = 0;
     window->SetEventHook([&](const SDL_Event& e) {

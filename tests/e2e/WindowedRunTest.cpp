@@ -1,6 +1,7 @@
 // The real executable in a window (SDL's offscreen video and dummy audio drivers): a scripted
 // walk through the test room ends in a screenshot of the requested size with a picture in it,
-// with the player about a walking distance further on; and the window's options are checked.
+// with the player about a walking distance further on; play is paced though the driver ignores
+// vsync, measuring runs are not; and the window's options are checked.
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -120,6 +121,33 @@ TEST(WindowedRun, BenchFramesPrintsTheFrameTimePercentiles) {
     EXPECT_GT(median, 0.0);
     EXPECT_LE(median, p95);
     EXPECT_LE(p95, p99);
+}
+
+// The frame interval a run printed with --verbose, in milliseconds; NAN when it printed none.
+double MeanFrameInterval(const std::string& output) {
+    const size_t at = output.find("mean frame interval ");
+    double ms = NAN;
+    if (at == std::string::npos || std::sscanf(output.c_str() + at, "mean frame interval %lf ms", &ms) != 1) return NAN;
+    return ms;
+}
+
+TEST(WindowedRun, PlayIsPacedToSixtyUnderADriverThatIgnoresVsyncAndMeasuringIsNot) {
+    const testsupport::TempDir scratch("roomclear-window-test");
+    const std::string dir = scratch.path();
+    const std::string common = "--scene 0 --seed 1 --width 320 --height 180 --verbose ";
+
+    const GameRun play = RunGame(dir, common + "--frames 60");
+    ASSERT_EQ(play.status, 0) << play.output;
+    // A lower bound only: a slow machine draws slower, never faster.
+    EXPECT_GE(MeanFrameInterval(play.output), 15.0) << play.output;
+    EXPECT_NE(play.output.find("paced by the frame limiter at 60 fps"), std::string::npos) << play.output;
+
+    for (const char* measured : {"--bench-frames 30", "--frames 30 --dt 0.0166666667"}) {
+        const GameRun r = RunGame(dir, common + measured);
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_TRUE(std::isfinite(MeanFrameInterval(r.output))) << r.output;
+        EXPECT_NE(r.output.find("unpaced"), std::string::npos) << measured << "\n" << r.output;
+    }
 }
 
 TEST(WindowedRun, WindowOptionsParseAndBadOnesStopWithOneLine) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "content/ActionTable.h"
+#include "foundation/GameAction.h"
 #include "support/PlayerRig.h"
 
 using namespace player_test;
@@ -95,4 +99,48 @@ TEST(PlayerDesktop, TouchesDoNotSteerInTheDesktopScheme) {
     rig.Step();
     EXPECT_EQ(rig.player->rightFingerId, -1);
     EXPECT_NEAR(Yaw(rig), 0.0f, 1e-4f);
+}
+
+// Every default binding of every player action in the action table, pressed on its own, does
+// what the action says; an action added to the table without a case here fails.
+TEST(PlayerDesktop, EveryDefaultBindingOfTheActionTableReachesItsOperation) {
+    using Check = bool (*)(const Rig&);
+    struct Case {
+        GameAction action;
+        Check done;
+    };
+    const Case cases[] = {
+        {GameAction::MoveForward, [](const Rig& r) { return r.joystick->Vertical() == 1.0f; }},
+        {GameAction::MoveBack, [](const Rig& r) { return r.joystick->Vertical() == -1.0f; }},
+        {GameAction::MoveLeft, [](const Rig& r) { return r.joystick->Horizontal() == -1.0f; }},
+        {GameAction::MoveRight, [](const Rig& r) { return r.joystick->Horizontal() == 1.0f; }},
+        {GameAction::Run, [](const Rig& r) { return r.player->running; }},
+        {GameAction::Crouch, [](const Rig& r) { return r.player->isCrouching; }},
+        {GameAction::Jump, [](const Rig& r) { return r.player->isJumping; }},
+        {GameAction::PeekLeft, [](const Rig& r) { return r.player->peekingLeft; }},
+        {GameAction::PeekRight, [](const Rig& r) { return r.player->peekingRight; }},
+        {GameAction::Aim, [](const Rig& r) { return r.player->aiming; }},
+        {GameAction::Warn, [](const Rig& r) { return r.player->warning; }},
+    };
+    int pressed = 0;
+    for (const content::ActionTable::Entry& entry : content::ActionTable::Entries()) {
+        if (!entry.isAction || entry.shown != content::ActionTable::Shown::Desktop) continue;
+        const Case* c = nullptr;
+        for (const Case& k : cases)
+            if (k.action == entry.action) c = &k;
+        ASSERT_NE(c, nullptr) << entry.name << " has no case";
+        for (const InputBinding& b : entry.keys) {
+            if (!b.bound()) continue;
+            SCOPED_TRACE(std::string(entry.name) + " by " + b.Label());
+            Rig rig({.scheme = ControlScheme::Desktop});
+            EXPECT_FALSE(c->done(rig));
+            // Held through the frame, as a press usually is; mouse buttons and keys alike.
+            if (b.device == InputBinding::Device::Key) rig.input.SetKey(b.key, true);
+            else rig.input.SetMouseButton(b.button, true);
+            rig.Step();
+            EXPECT_TRUE(c->done(rig));
+            ++pressed;
+        }
+    }
+    EXPECT_EQ(pressed, 15) << "W S A D and the arrows, Shift, C, Space, Q, E, right button, V";
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ActionTable.h"
 #include "foundation/StartUpInventory.h"
 #include "foundation/Weapon.h"
 #include "platform/anim/Animator.h"
@@ -197,12 +198,14 @@ struct Rig {
         Random::InitState(7);
         loadout.secondaryItem = "glock";
         input.SetControlScheme(options.scheme);
+        content::ActionTable::Install(InputService::Of(engine).actions());   // the game's default keys
         PhysicsWorld::Of(engine);
         AudioSystem::Of(engine);
         floor = Box("floor", {0, -0.5f, 0}, {60, 1, 60});
 
         GameObject* stick = GameObject::Create("joystick");
         joystick = stick->AddComponent<FloatingJoystick>();
+        content::ActionTable::BindJoystick(*joystick);
 
         body = GameObject::Create("player");
         body->tag = "Player";

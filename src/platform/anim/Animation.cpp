@@ -15,10 +15,7 @@ Animation::~Animation() {
         if (a) a->registryIndex_ = -1;
 }
 
-Animation& Animation::Of(Engine& engine) {
-    if (Animation* existing = engine.GetService<Animation>()) return *existing;
-    return *engine.AddService(std::make_unique<Animation>());
-}
+Animation& Animation::Of(Engine& engine) { return *engine.Service<Animation>(); }
 
 void Animation::Register(Animator& animator) {
     if (animator.registryIndex_ >= 0) return;

@@ -17,6 +17,7 @@ class Engine;
 // then on, and one that joins starts playing next frame.
 class Animation final : public EngineService {
 public:
+    static constexpr ServiceSlot kSlot = ServiceSlot::Animation;
     Animation();
     ~Animation() override;
 

@@ -44,7 +44,79 @@ void Animator::SetController(AnimatorControllerPtr controller) {
     values_.assign(params, Value{});
     usedTriggers_.assign(params, 0);
     layers_.assign(layers, LayerState{});
+    trackSlot_.clear();
+    bones_.clear();
+    restPose_.clear();
+    pose_.clear();
+    bonesBound_ = false;
     Rebind();
+}
+
+namespace {
+
+// A bone by path below root ("Spine/Arm_R"), or a plain name anywhere below it, depth first.
+Transform* FindBone(Transform& root, std::string_view name) {
+    if (name.find('/') != std::string_view::npos) return root.Find(name);
+    for (int i = 0; i < root.childCount(); ++i) {
+        Transform* child = root.GetChild(i);
+        if (child->gameObject().name == name) return child;
+        if (Transform* below = FindBone(*child, name)) return below;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// The rest pose is the one the bones hold when the animator first plays them, so a body
+// built in its bind pose goes back to it between keyed clips.
+void Animator::BindBones() {
+    bonesBound_ = true;
+    const size_t tracks = controller_->tracks.size();
+    trackSlot_.assign(tracks, -1);
+    bones_.clear();
+    restPose_.clear();
+    bones_.reserve(tracks);
+    restPose_.reserve(tracks);
+    for (size_t i = 0; i < tracks; ++i) {
+        Transform* bone = FindBone(transform(), controller_->tracks[i]);
+        if (!bone) {
+            Log::Warning("animator on '" + gameObject().name + "': no bone '" + controller_->tracks[i] + "' below it");
+            continue;
+        }
+        // A bone named by its path in one clip and by its name in another is one bone.
+        for (size_t j = 0; j < bones_.size(); ++j)
+            if (bones_[j].get() == bone) trackSlot_[i] = static_cast<int>(j);
+        if (trackSlot_[i] >= 0) continue;
+        trackSlot_[i] = static_cast<int>(bones_.size());
+        bones_.emplace_back(bone);
+        restPose_.push_back(bone->localRotation);
+    }
+    pose_ = restPose_;
+}
+
+void Animator::PoseBones() {
+    if (!bonesBound_) BindBones();
+    if (pose_.empty()) return;
+    for (size_t i = 0; i < pose_.size(); ++i) pose_[i] = restPose_[i];
+    for (size_t li = 0; li < layers_.size(); ++li) {
+        const LayerState& l = layers_[li];
+        const float weight = li == 0 ? 1.0f : l.weight;
+        if (weight <= 0.0f) continue;
+        const AnimatorController::State& s =
+            controller_->layers[li].states[static_cast<size_t>(l.state)];
+        if (s.rotations.empty()) continue;
+        double t = l.time;
+        if (s.loop) t = std::fmod(t, static_cast<double>(s.length));
+        else if (t > s.length) t = s.length;
+        for (const AnimatorController::RotationCurve& curve : s.rotations) {
+            const int slot = trackSlot_[static_cast<size_t>(curve.track)];
+            if (slot < 0) continue;
+            Quaternion& out = pose_[static_cast<size_t>(slot)];
+            out = Quaternion::Slerp(out, curve.Sample(static_cast<float>(t)), weight);
+        }
+    }
+    for (size_t i = 0; i < pose_.size(); ++i)
+        if (Transform* bone = bones_[i].get()) bone->localRotation = pose_[i];
 }
 
 void Animator::Rebind() {
@@ -79,12 +151,12 @@ void Animator::OnEnable() {
 
 void Animator::OnDisable() {
     playing_ = false;
-    if (Animation* service = gameObject().engine().GetService<Animation>()) service->Unregister(*this);
+    if (Animation* service = gameObject().engine().Service<Animation>()) service->Unregister(*this);
 }
 
 void Animator::OnDestroy() {
     playing_ = false;
-    if (Animation* service = gameObject().engine().GetService<Animation>()) service->Unregister(*this);
+    if (Animation* service = gameObject().engine().Service<Animation>()) service->Unregister(*this);
 }
 
 // ---- parameters ----
@@ -240,6 +312,7 @@ void Animator::Advance(float deltaTime) {
         usedTriggers_[i] = 0;
         values_[i].b = false;
     }
+    if (!controller_->tracks.empty()) PoseBones();
 }
 
 void Animator::AdvanceLayer(int layer, float step) {
@@ -281,6 +354,7 @@ bool Animator::SendEvents(int layer, const AnimatorController::State& s, double 
             const double at = base + e.time;
             if (at > to) break;
             if (at < from || (at == from && !fromInclusive)) continue;
+            if (e.minWeight > 0.0f && layers_[static_cast<size_t>(layer)].weight < e.minWeight) continue;
             if (gameObject().SendMessage(e.call, e.Arg()) == 0 && Log::DebugEnabled())
                 Log::Debug("animation event '" + e.call + "' of state '" + s.name + "' has no receiver on '" +
                            gameObject().name + "'");

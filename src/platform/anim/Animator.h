@@ -8,6 +8,8 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/AnimatorStateInfo.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Quaternion.h"
 
 namespace platform {
 
@@ -22,6 +24,12 @@ namespace platform {
 //      those of its current state, in file order; the first whose conditions all hold and
 //      whose exit time has come wins, and the destination starts at the transition's offset;
 //   3. the triggers that fired transitions are cleared.
+//
+//   4. the bones the clips key (the controller's tracks, found below this object when the
+//      animator first plays) are posed: each starts from the local rotation it had then,
+//      and every layer in order whose state keys it blends its sample over the result by
+//      the layer's weight (the base layer counts as weight 1). A bone keyed by no playing
+//      state returns to that rest rotation.
 //
 // Parameters set during a frame are seen by that frame's step 2. A disabled or deactivated
 // animator stands still; when it becomes active again it starts over from the default states,
@@ -94,6 +102,8 @@ private:
     };
 
     int Parameter(std::string_view name, AnimatorController::ParameterType type) const;
+    void BindBones();
+    void PoseBones();
     void EnterState(int layer, int state, float normalizedTime);
     void AdvanceLayer(int layer, float deltaTime);
     bool SendEvents(int layer, const AnimatorController::State& state, double from, double to, bool fromInclusive);
@@ -106,6 +116,11 @@ private:
     std::vector<Value> values_;
     std::vector<uint8_t> usedTriggers_;
     std::vector<LayerState> layers_;
+    std::vector<int> trackSlot_;         // per track: its bone in bones_, -1 when none was found
+    std::vector<Ref<Transform>> bones_;  // each bound bone once
+    std::vector<Quaternion> restPose_;   // per bone, as bound
+    std::vector<Quaternion> pose_;       // per bone, this frame's blend
+    bool bonesBound_ = false;
     bool playing_ = false;       // enabled and registered with the Animation service
     int registryIndex_ = -1;     // slot in the Animation service
 };

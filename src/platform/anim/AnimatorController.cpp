@@ -85,6 +85,7 @@ AnimatorController::Event ReadEvent(const AssetReader& e, float clipLength) {
     if (e.ok() && event.call.empty()) e.Fail("call", "must name an operation");
     const int arguments = (e.Has("int") ? 1 : 0) + (e.Has("float") ? 1 : 0) + (e.Has("string") ? 1 : 0);
     if (arguments > 1) e.Fail("an event takes at most one of \"int\", \"float\" and \"string\"");
+    event.minWeight = e.FloatOr("minWeight", 0.0f, {.min = 0.0, .max = 1.0});
     if (e.Has("int")) {
         event.argKind = MessageArg::Kind::Int;
         event.intArg = e.Int("int");
@@ -98,7 +99,36 @@ AnimatorController::Event ReadEvent(const AssetReader& e, float clipLength) {
     return event;
 }
 
-AnimatorController::State ReadState(const std::string& name, const AssetReader& s) {
+// "rotations": {"<bone>": [{"time": t, "euler": [x, y, z]}, ...]}, keys in time order.
+void ReadRotations(const AssetReader& s, AnimatorController::State& state, AnimatorController& c) {
+    const AssetReader rotations = s.OptionalObject("rotations");
+    for (const std::string& bone : rotations.Keys()) {
+        const AssetReader keys = rotations.Array(bone);
+        if (bone.empty()) rotations.Fail("bone names must not be empty");
+        if (s.ok() && keys.size() == 0) keys.Fail("needs at least one key");
+        AnimatorController::RotationCurve curve;
+        int track = c.FindTrack(bone);
+        if (track < 0) {
+            track = static_cast<int>(c.tracks.size());
+            c.tracks.push_back(bone);
+        }
+        curve.track = track;
+        for (int i = 0; i < keys.size() && s.ok(); ++i) {
+            const AssetReader k = keys.At(i).AsObject();
+            AnimatorController::RotationKey key;
+            key.time = k.Float("time", {.min = 0.0});
+            if (k.ok() && key.time > state.length)
+                k.Fail("time", "must be within the clip's length " + Number(state.length) + ", got " + Number(key.time));
+            if (k.ok() && !curve.keys.empty() && key.time < curve.keys.back().time)
+                k.Fail("time", "keys must be in time order");
+            key.rotation = Quaternion::Euler(k.Vector3("euler"));
+            curve.keys.push_back(key);
+        }
+        state.rotations.push_back(std::move(curve));
+    }
+}
+
+AnimatorController::State ReadState(const std::string& name, const AssetReader& s, AnimatorController& c) {
     AnimatorController::State state;
     state.name = name;
     if (name.empty()) s.Fail("state names must not be empty");
@@ -111,6 +141,7 @@ AnimatorController::State ReadState(const std::string& name, const AssetReader& 
     // Playback walks events in time order; equal times keep the order the file gives them.
     std::stable_sort(state.events.begin(), state.events.end(),
                      [](const AnimatorController::Event& a, const AnimatorController::Event& b) { return a.time < b.time; });
+    ReadRotations(s, state, c);
     return state;
 }
 
@@ -179,7 +210,7 @@ void ReadLayers(const AssetReader& file, AnimatorController& c) {
         const AssetReader states = l.Object("states");
         const std::vector<std::string> names = states.Keys();
         if (l.ok() && names.empty()) states.Fail("needs at least one state");
-        for (const std::string& name : names) layer.states.push_back(ReadState(name, states.Object(name)));
+        for (const std::string& name : names) layer.states.push_back(ReadState(name, states.Object(name), c));
 
         // Transitions name states, so they are read once the layer's states are known.
         c.layers.push_back(std::move(layer));
@@ -218,6 +249,25 @@ int AnimatorController::FindParameter(std::string_view parameterName) const {
     for (size_t i = 0; i < parameters.size(); ++i)
         if (parameters[i].name == parameterName) return static_cast<int>(i);
     return -1;
+}
+
+int AnimatorController::FindTrack(std::string_view bone) const {
+    for (size_t i = 0; i < tracks.size(); ++i)
+        if (tracks[i] == bone) return static_cast<int>(i);
+    return -1;
+}
+
+Quaternion AnimatorController::RotationCurve::Sample(float time) const {
+    if (keys.empty()) return Quaternion::identity();
+    if (time <= keys.front().time) return keys.front().rotation;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        const RotationKey& b = keys[i];
+        if (time > b.time) continue;
+        const RotationKey& a = keys[i - 1];
+        const float span = b.time - a.time;
+        return span > 0.0f ? Quaternion::Slerp(a.rotation, b.rotation, (time - a.time) / span) : b.rotation;
+    }
+    return keys.back().rotation;
 }
 
 int AnimatorController::FindLayer(std::string_view layerName) const {

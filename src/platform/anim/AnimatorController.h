@@ -7,6 +7,7 @@
 
 #include "platform/assets/AssetError.h"
 #include "platform/core/MessageTable.h"
+#include "platform/math/Quaternion.h"
 
 namespace platform {
 
@@ -56,8 +57,25 @@ public:
         int intArg = 0;
         float floatArg = 0.0f;
         std::string stringArg;
+        // Sent only while the layer's weight is at least this (0: always, even at weight 0).
+        float minWeight = 0.0f;
 
         MessageArg Arg() const;
+    };
+
+    // One key of a bone's rotation: its local rotation at `time` seconds into the clip.
+    struct RotationKey {
+        float time = 0.0f;
+        Quaternion rotation;
+    };
+
+    // The keyed local rotation of one bone (a track of the controller) over a clip, sampled
+    // between keys by spherical interpolation and held before the first and after the last.
+    struct RotationCurve {
+        int track = 0;  // index into tracks
+        std::vector<RotationKey> keys;  // sorted by time, at least one
+
+        Quaternion Sample(float time) const;
     };
 
     struct State {
@@ -66,6 +84,7 @@ public:
         bool loop = false;
         float speed = 1.0f;
         std::vector<Event> events;     // sorted by time (file order among equal times)
+        std::vector<RotationCurve> rotations;  // bones this clip poses
         std::vector<int> transitions;  // indices into the layer's transitions, file order
     };
 
@@ -93,11 +112,15 @@ public:
     std::string name;  // the asset name it was loaded from
     std::vector<Parameter> parameters;
     std::vector<Layer> layers;
+    // The bones any clip poses, by path below the animator's object ("Spine/Arm_R") or by a
+    // plain name found anywhere below it; each is bound once per animator.
+    std::vector<std::string> tracks;
 
     // Index lookups; -1 when there is none of that name.
     int FindParameter(std::string_view parameterName) const;
     int FindLayer(std::string_view layerName) const;
     int FindState(int layer, std::string_view stateName) const;
+    int FindTrack(std::string_view bone) const;
 
     // Reads assets/<assetName>. On failure out is left as it was.
     static AssetError Load(std::string_view assetName, AnimatorController& out);

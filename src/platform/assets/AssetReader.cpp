@@ -368,6 +368,11 @@ int AssetReader::EnumOr(std::string_view key, std::initializer_list<std::string_
     return member.present() ? member.AsEnum(names) : fallback;
 }
 
+int AssetReader::EnumOr(std::string_view key, std::span<const std::string_view> names, int fallback) const {
+    const AssetReader member = OptionalMember(key);
+    return member.present() ? member.AsEnum(names) : fallback;
+}
+
 platform::Vector2 AssetReader::Vector2(std::string_view key, Limits limits) const {
     return Member(key).AsVector2(limits);
 }
@@ -497,6 +502,10 @@ std::string AssetReader::AsString() const {
 }
 
 int AssetReader::AsEnum(std::initializer_list<std::string_view> names) const {
+    return AsEnum(std::span<const std::string_view>(names.begin(), names.size()));
+}
+
+int AssetReader::AsEnum(std::span<const std::string_view> names) const {
     if (!Live()) return 0;
     if (!node_->is_string()) {
         Fail(Expected("a string", *node_));

@@ -2,8 +2,10 @@
 
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -55,6 +57,16 @@ public:
     // Ends reading: refuses unknown keys, then returns the outcome. Call it once, after the
     // last read; reads after it are not checked for unknown keys again.
     AssetError Finish() const;
+    // Finish for a loader that built its result in a scratch value: on success moves built into
+    // out and then reports nested (the first error of a file this one names); on any failure out
+    // is left as it was, so nothing half-loaded reaches the game.
+    template <class T>
+    AssetError FinishInto(T& built, T& out, const AssetError& nested = {}) const {
+        AssetError error = Finish();
+        if (error.ok()) error = nested;
+        if (error.ok()) out = std::move(built);
+        return error;
+    }
 
     // --- where this reader is
     bool present() const { return node_ != nullptr; }  // false for an absent optional value
@@ -92,6 +104,7 @@ public:
     // One of a list of names; returns its index in the list (so callers cast to their enum).
     int Enum(std::string_view key, std::initializer_list<std::string_view> names) const;
     int EnumOr(std::string_view key, std::initializer_list<std::string_view> names, int fallback) const;
+    int EnumOr(std::string_view key, std::span<const std::string_view> names, int fallback) const;
     // [x, y] and [x, y, z]; the limits apply to each component.
     platform::Vector2 Vector2(std::string_view key, Limits limits = {}) const;
     platform::Vector2 Vector2Or(std::string_view key, platform::Vector2 fallback, Limits limits = {}) const;
@@ -118,6 +131,7 @@ public:
     bool AsBool() const;
     std::string AsString() const;
     int AsEnum(std::initializer_list<std::string_view> names) const;
+    int AsEnum(std::span<const std::string_view> names) const;
     platform::Vector2 AsVector2(Limits limits = {}) const;
     platform::Vector3 AsVector3(Limits limits = {}) const;
     platform::Color AsColor() const;

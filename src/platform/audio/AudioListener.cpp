@@ -8,7 +8,7 @@ namespace platform {
 void AudioListener::OnEnable() { AudioSystem::Of(gameObject().engine()).Register(*this); }
 
 void AudioListener::OnDisable() {
-    if (AudioSystem* audio = gameObject().engine().GetService<AudioSystem>()) audio->Unregister(*this);
+    if (AudioSystem* audio = gameObject().engine().Service<AudioSystem>()) audio->Unregister(*this);
 }
 
 }  // namespace platform

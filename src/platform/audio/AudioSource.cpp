@@ -27,29 +27,29 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
 }
 
 void AudioSource::Stop() {
-    if (AudioSystem* audio = gameObject().engine().GetService<AudioSystem>()) audio->StopVoices(*this, false);
+    if (AudioSystem* audio = gameObject().engine().Service<AudioSystem>()) audio->StopVoices(*this, false);
 }
 
 void AudioSource::Pause() {
-    if (AudioSystem* audio = gameObject().engine().GetService<AudioSystem>()) audio->SetPaused(*this, true);
+    if (AudioSystem* audio = gameObject().engine().Service<AudioSystem>()) audio->SetPaused(*this, true);
 }
 
 void AudioSource::UnPause() {
-    if (AudioSystem* audio = gameObject().engine().GetService<AudioSystem>()) audio->SetPaused(*this, false);
+    if (AudioSystem* audio = gameObject().engine().Service<AudioSystem>()) audio->SetPaused(*this, false);
 }
 
 bool AudioSource::isPlaying() const {
-    const AudioSystem* audio = gameObject().engine().GetService<AudioSystem>();
+    const AudioSystem* audio = gameObject().engine().Service<AudioSystem>();
     return audio && audio->IsPlaying(*this);
 }
 
 float AudioSource::time() const {
-    const AudioSystem* audio = gameObject().engine().GetService<AudioSystem>();
+    const AudioSystem* audio = gameObject().engine().Service<AudioSystem>();
     return audio ? audio->ClipTime(*this) : 0.0f;
 }
 
 void AudioSource::SetTime(float seconds) {
-    if (AudioSystem* audio = gameObject().engine().GetService<AudioSystem>()) audio->SetClipTime(*this, seconds);
+    if (AudioSystem* audio = gameObject().engine().Service<AudioSystem>()) audio->SetClipTime(*this, seconds);
 }
 
 void AudioSource::OnEnable() {

@@ -30,10 +30,7 @@ AudioSystem::AudioSystem() : mixer_(std::make_unique<RecordingMixer>()) { voices
 
 AudioSystem::~AudioSystem() = default;
 
-AudioSystem& AudioSystem::Of(Engine& engine) {
-    if (AudioSystem* existing = engine.GetService<AudioSystem>()) return *existing;
-    return *engine.AddService(std::make_unique<AudioSystem>());
-}
+AudioSystem& AudioSystem::Of(Engine& engine) { return *engine.Service<AudioSystem>(); }
 
 void AudioSystem::SetMixer(std::unique_ptr<AudioMixer> mixer) {
     // What plays now stops on the old mixer; sources that play again go to the new one.

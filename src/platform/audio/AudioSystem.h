@@ -22,6 +22,7 @@ class RecordingMixer;
 // RecordingMixer, the default; a windowed run puts the SDL mixer in its place.
 class AudioSystem final : public EngineService {
 public:
+    static constexpr ServiceSlot kSlot = ServiceSlot::Audio;
     AudioSystem();
     ~AudioSystem() override;
 

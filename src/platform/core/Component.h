@@ -13,6 +13,7 @@ namespace platform {
 
 class Collider;
 class Engine;
+class FieldTable;
 class GameObject;
 class Transform;
 
@@ -49,6 +50,8 @@ public:
     virtual int UpdateOrder() const { return 0; }
     // The class's named operations (see PLATFORM_MESSAGES), or null.
     virtual const MessageTable* GetMessageTable() const { return nullptr; }
+    // The class's editor values (see PLATFORM_FIELDS), or null.
+    virtual const FieldTable* GetFieldTable() const { return nullptr; }
 
     // Timed sequences, stopped for good when this component is destroyed or its object deactivated.
     SequenceHandle StartSequence(Sequence sequence);

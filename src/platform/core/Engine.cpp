@@ -3,7 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/anim/Animation.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
+#include "platform/input/InputService.h"
+#include "platform/nav/Navigation.h"
+#include "platform/packages/AdvertisingService.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderRegistry.h"
+#include "platform/ui/UISystem.h"
 
 namespace platform {
 
@@ -20,12 +28,38 @@ Engine::Engine() : previous_(current_) {
     destroyScratch_.reserve(64);
     componentDestroyQueue_.reserve(64);
     componentDestroyScratch_.reserve(64);
+    CreateServices();
 }
 
 Engine::~Engine() {
     DestroyAllObjects();
+    // The last made go first: a service may lean on those before it, never on those after.
     services_.clear();
+    while (!added_.empty()) added_.pop_back();
+    for (size_t i = slots_.size(); i-- > 0;) slots_[i].reset();
     current_ = previous_;
+}
+
+// ---- services ----
+
+void Engine::CreateServices() {
+    // In slot order, so a service starting up finds the ones before it (the UI its input).
+    services_.reserve(kServiceSlotCount + 4);
+    Install(std::make_unique<InputService>());
+    Install(std::make_unique<UISystem>(*this));
+    Install(std::make_unique<AdvertisingService>(*this));
+    Install(std::make_unique<PhysicsWorld>());
+    Install(std::make_unique<Animation>());
+    Install(std::make_unique<Navigation>());
+    Install(std::make_unique<RenderRegistry>());
+    Install(std::make_unique<AudioSystem>());
+}
+
+void Engine::OrderServices() {
+    services_.clear();
+    for (const auto& slot : slots_)
+        if (slot) services_.push_back(slot.get());
+    for (const auto& service : added_) services_.push_back(service.get());
 }
 
 void Engine::DestroyAllObjects() {

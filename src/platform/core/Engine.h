@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -61,18 +63,37 @@ public:
     void LoadScene(int buildIndex);
     int activeSceneIndex() const { return activeScene_; }
 
-    // Services take part in the frame in the order they were added.
+    // Services: one per slot (each service class names its slot), found by type, their hooks
+    // run in slot order. All but the window's drawing services exist from the engine's start.
     template <class T>
-    T* AddService(std::unique_ptr<T> service) {
+    T* Service() const {
+        static_assert(std::is_base_of_v<EngineService, T>);
+        return static_cast<T*>(slots_[static_cast<size_t>(T::kSlot)].get());
+    }
+    // Puts a service in its empty slot (the window's drawing services arrive this way). A slot
+    // keeps its service for the engine's life: one for a filled slot is refused (null).
+    template <class T>
+    T* Install(std::unique_ptr<T> service) {
+        static_assert(std::is_base_of_v<EngineService, T>);
+        std::unique_ptr<EngineService>& slot = slots_[static_cast<size_t>(T::kSlot)];
+        if (slot || !service) return nullptr;
         T* raw = service.get();
-        services_.push_back(std::move(service));
+        slot = std::move(service);
+        OrderServices();
         return raw;
     }
+    // Every service, in the order their hooks run.
+    const std::vector<EngineService*>& services() const { return services_; }
+    // A service beyond the engine's own (the game's, a test's probe): its hooks run after those
+    // of the slots, in the order such services were added.
     template <class T>
-    T* GetService() const {
-        for (const auto& s : services_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+    T* AddService(std::unique_ptr<T> service) {
+        static_assert(std::is_base_of_v<EngineService, T>);
+        T* raw = service.get();
+        if (!raw) return nullptr;
+        added_.push_back(std::move(service));
+        OrderServices();
+        return raw;
     }
 
     // Shared data records that live for the whole run, whatever scene is loaded.
@@ -114,6 +135,8 @@ private:
         double when;
     };
 
+    void CreateServices();
+    void OrderServices();
     void Activate(Component& c);
     void Deactivate(Component& c);
     void RunStarts();
@@ -135,7 +158,9 @@ private:
     Scheduler scheduler_;
     SceneRegistry scenes_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<std::unique_ptr<EngineService>> services_;
+    std::array<std::unique_ptr<EngineService>, kServiceSlotCount> slots_;
+    std::vector<std::unique_ptr<EngineService>> added_;
+    std::vector<EngineService*> services_;  // the filled slots in slot order, then the added ones
     std::unordered_map<const std::type_info*, std::unique_ptr<RecordBase>> records_;
 
     std::vector<UpdateEntry> updateList_;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace platform {
 
@@ -19,6 +20,16 @@ public:
     static bool DebugEnabled();
 
     static void Debug(std::string_view message);
+    // A debug line joined from its parts (text and numbers) only when debug output is on: a
+    // line nobody reads costs one flag test, no formatting and no allocation.
+    template <class... Parts>
+        requires(sizeof...(Parts) > 1)
+    static void Debug(const Parts&... parts) {
+        if (!DebugEnabled()) return;
+        std::string line;
+        (Append(line, parts), ...);
+        Write(Level::Debug, line);
+    }
     // A development message of a component with its own switch (the pool's isDebug).
     static void Dev(bool componentFlag, std::string_view message);
     static void Info(std::string_view message);
@@ -30,6 +41,13 @@ public:
 
 private:
     static void Write(Level level, std::string_view message);
+    template <class Part>
+    static void Append(std::string& line, const Part& part) {
+        if constexpr (std::is_arithmetic_v<Part>)
+            line += std::to_string(part);
+        else
+            line.append(std::string_view(part));
+    }
 };
 
 }  // namespace platform

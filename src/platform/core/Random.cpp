@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/core/RandomScript.h"
+
 namespace platform {
 
 uint64_t Random::state_ = 0x853c49e6748fea9bULL;
@@ -30,7 +32,33 @@ uint32_t Random::NextUInt() {
     return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
 }
 
+namespace {
+
+using Kind = RandomScript::Kind;
+
+// A scripted result for this draw, recorded with its bounds; false when the draw is the generator's.
+bool Scripted(Kind kind, double a, double b, double& out) {
+    RandomScript* script = RandomScript::active();
+    if (!script || !script->Take(out)) return false;
+    script->Record(kind, a, b, out);
+    return true;
+}
+
+template <class T>
+T Recorded(Kind kind, double a, double b, T result) {
+    if (RandomScript* script = RandomScript::active()) script->Record(kind, a, b, static_cast<double>(result));
+    return result;
+}
+
+}  // namespace
+
 int Random::Range(int minInclusive, int maxExclusive) {
+    double scripted = 0.0;
+    if (Scripted(Kind::RangeInt, minInclusive, maxExclusive, scripted)) return static_cast<int>(scripted);
+    return Recorded(Kind::RangeInt, minInclusive, maxExclusive, DrawRange(minInclusive, maxExclusive));
+}
+
+int Random::DrawRange(int minInclusive, int maxExclusive) {
     if (minInclusive == maxExclusive) return minInclusive;
     const bool reversed = maxExclusive < minInclusive;
     const int64_t lo = reversed ? maxExclusive : minInclusive;
@@ -41,18 +69,36 @@ int Random::Range(int minInclusive, int maxExclusive) {
 }
 
 float Random::value() {
+    double scripted = 0.0;
+    if (Scripted(Kind::Value, 0.0, 1.0, scripted)) return static_cast<float>(scripted);
+    return Recorded(Kind::Value, 0.0, 1.0, DrawValue());
+}
+
+float Random::DrawValue() {
     // 24 random bits over 2^24 - 1 reach both 0 and 1 exactly.
     return static_cast<float>(NextUInt() >> 8) / 16777215.0f;
 }
 
 float Random::Range(float a, float b) {
+    double scripted = 0.0;
+    if (Scripted(Kind::RangeFloat, a, b, scripted)) return static_cast<float>(scripted);
+    return Recorded(Kind::RangeFloat, a, b, DrawRange(a, b));
+}
+
+float Random::DrawRange(float a, float b) {
     const float lo = a < b ? a : b;
     const float hi = a < b ? b : a;
-    const float r = lo + (hi - lo) * value();
+    const float r = lo + (hi - lo) * DrawValue();
     return r < lo ? lo : (r > hi ? hi : r);
 }
 
 int Random::WholeNumber(int a, int b) {
+    double scripted = 0.0;
+    if (Scripted(Kind::WholeNumber, a, b, scripted)) return static_cast<int>(scripted);
+    return Recorded(Kind::WholeNumber, a, b, DrawWholeNumber(a, b));
+}
+
+int Random::DrawWholeNumber(int a, int b) {
     const int lo = a < b ? a : b;
     const int hi = a < b ? b : a;
     const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo) + 1;

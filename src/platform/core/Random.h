@@ -8,7 +8,8 @@
 
 namespace platform {
 
-// The engine's one shared random generator (PCG32), seedable for reproducible runs.
+// The engine's one shared random generator (PCG32), seedable for reproducible runs. Tests
+// script its results and read back the bounds of every draw through RandomScript.
 class Random {
 public:
     static void InitState(uint64_t seed);
@@ -31,6 +32,12 @@ public:
     static uint32_t NextUInt();
 
 private:
+    // The generator's own draws, below the test script (RandomScript).
+    static int DrawRange(int minInclusive, int maxExclusive);
+    static float DrawRange(float a, float b);
+    static int DrawWholeNumber(int a, int b);
+    static float DrawValue();
+
     static uint64_t state_;
     static uint64_t seed_;
 };

@@ -52,6 +52,8 @@ public:
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
+    // Set to a target that has since been destroyed (a handle never set is not expired).
+    bool expired() const { return line_ && !line_->target; }
 
     bool operator==(const Ref& other) const { return get() == other.get(); }
     bool operator==(const T* other) const { return get() == other; }

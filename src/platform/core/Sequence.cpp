@@ -1,5 +1,6 @@
 #include "platform/core/Sequence.h"
 
+#include <algorithm>
 #include <new>
 
 #include "platform/core/Scheduler.h"
@@ -10,13 +11,14 @@ namespace {
 // Free lists of coroutine frames by 64-byte size class, up to 4 KiB.
 constexpr std::size_t kClassSize = 64;
 constexpr std::size_t kClasses = 64;
-constexpr std::size_t kFramesPerBlock = 16;
+constexpr std::size_t kMinFramesPerBlock = 16;
+constexpr std::size_t kMinBlockBytes = 16384;
 struct FreeFrame {
     FreeFrame* next;
 };
 FreeFrame* g_freeFrames[kClasses] = {};
 
-std::size_t ClassOf(std::size_t size) { return (size + kClassSize - 1) / kClassSize; }
+std::size_t ClassOf(std::size_t size) { return std::max<std::size_t>(1, (size + kClassSize - 1) / kClassSize); }
 }  // namespace
 
 void* Sequence::promise_type::operator new(std::size_t size) {
@@ -27,9 +29,13 @@ void* Sequence::promise_type::operator new(std::size_t size) {
             return f;
         }
         // An empty class takes a block of frames at once: a scene that starts one more
-        // sequence than ever before rarely has to reach the heap for it.
-        auto* block = static_cast<char*>(::operator new(c * kClassSize * kFramesPerBlock));
-        for (std::size_t i = 1; i < kFramesPerBlock; ++i) {
+        // sequence than ever before rarely has to reach the heap for it. The frames are listed
+        // to be handed out in address order: sequences started together resume together, and
+        // memory walked in address order is what the prefetcher follows (at 100,000 running
+        // sequences the frames no longer fit the caches).
+        const std::size_t count = std::max(kMinFramesPerBlock, kMinBlockBytes / (c * kClassSize));
+        auto* block = static_cast<char*>(::operator new(c * kClassSize * count));
+        for (std::size_t i = count - 1; i >= 1; --i) {
             auto* f = reinterpret_cast<FreeFrame*>(block + i * c * kClassSize);
             f->next = g_freeFrames[c];
             g_freeFrames[c] = f;

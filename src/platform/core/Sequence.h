@@ -15,8 +15,10 @@ class Scheduler;
 // owner's object is deactivated.
 //
 //   platform::Sequence Door::Swing() {
-//       for (float t = 0; t < duration; t += platform::Time::deltaTime()) {
-//           ...
+//       platform::Phase swing{swingDuration};   // platform/core/Phase.h
+//       while (swing.Running()) {
+//           ...                                  // the pose at swing.Progress()
+//           swing.Advance();
 //           co_await platform::NextFrame{};
 //       }
 //   }

@@ -1,24 +1,99 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/core/GameObject.h"
 #include "platform/math/Mathf.h"
 
 namespace platform {
 
-Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+// The cached values are computed exactly as a walk up the parents computes them, operation
+// for operation, so a cached read equals an uncached one bit for bit.
+
+void Transform::PoseChanged() {
+    if (marked_) return;
+    marked_ = true;
+    stale_ = kAll;
+    ++poseVersion_;
+    for (Transform* child : children_) child->PoseChanged();
 }
 
-void Transform::SetPosition(Vector3 worldPosition) {
-    localPosition = parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
+void Transform::Unmark() const {
+    for (const Transform* t = this; t && t->marked_; t = t->parent_) t->marked_ = false;
 }
 
-Quaternion Transform::rotation() const {
+Vector3 Transform::WalkPosition() const {
+    return parent_ ? parent_->TransformPoint(localPosition) : static_cast<Vector3>(localPosition);
+}
+
+Quaternion Transform::WalkRotation() const {
     Quaternion q = localRotation;
     for (const Transform* p = parent_; p; p = p->parent_) q = p->localRotation * q;
     return q;
+}
+
+Vector3 Transform::WalkScale() const {
+    Vector3 s = localScale;
+    for (const Transform* p = parent_; p; p = p->parent_) s = Vector3::Scale(p->localScale, s);
+    return s;
+}
+
+Matrix4x4 Transform::WalkMatrix() const {
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition, localRotation, localScale);
+    return parent_ ? parent_->WalkMatrix() * local : local;
+}
+
+void Transform::RefreshPosition() const {
+    worldPosition_ = WalkPosition();
+    stale_ &= static_cast<uint8_t>(~kPosition);
+    Unmark();
+}
+
+void Transform::RefreshRotation() const {
+    worldRotation_ = WalkRotation();
+    stale_ &= static_cast<uint8_t>(~kRotation);
+    Unmark();
+}
+
+void Transform::RefreshScale() const {
+    worldScale_ = WalkScale();
+    stale_ &= static_cast<uint8_t>(~kScale);
+    Unmark();
+}
+
+void Transform::RefreshMatrix() const {
+    // The parent's cached matrix is the product a walk would form first.
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition, localRotation, localScale);
+    worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    stale_ &= static_cast<uint8_t>(~kMatrix);
+    Unmark();
+}
+
+#ifndef NDEBUG
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+void Transform::CheckCache() const {
+    const bool same = ((stale_ & kPosition) || SameBits(worldPosition_, WalkPosition())) &&
+                      ((stale_ & kRotation) || SameBits(worldRotation_, WalkRotation())) &&
+                      ((stale_ & kScale) || SameBits(worldScale_, WalkScale())) &&
+                      ((stale_ & kMatrix) || SameBits(worldMatrix_, WalkMatrix()));
+    if (same) return;
+    std::fprintf(stderr, "Transform '%s': a cached world pose differs from its parents' (a local value "
+                         "written one component at a time is not seen)\n", gameObject().name.c_str());
+    std::abort();
+}
+#endif
+
+void Transform::SetPosition(Vector3 worldPosition) {
+    localPosition = parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
 }
 
 void Transform::SetRotation(Quaternion worldRotation) {
@@ -54,12 +129,6 @@ void Transform::SetEulerAngles(Vector3 degrees) {
     SetRotation(Quaternion::Euler(degrees));
 }
 
-Vector3 Transform::lossyScale() const {
-    Vector3 s = localScale;
-    for (const Transform* p = parent_; p; p = p->parent_) s = Vector3::Scale(p->localScale, s);
-    return s;
-}
-
 Transform* Transform::root() {
     Transform* t = this;
     while (t->parent_) t = t->parent_;
@@ -80,6 +149,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    // Under a new parent the world pose is new even where the local one stays.
+    marked_ = false;
+    PoseChanged();
     if (worldPositionStays) {
         SetPositionAndRotation(worldPos, worldRot);
         const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
@@ -150,11 +222,6 @@ Vector3 Transform::InverseTransformVector(Vector3 v) const {
     const Vector3 local = Quaternion::Inverse(localRotation) * v;
     return {localScale.x != 0 ? local.x / localScale.x : 0.0f, localScale.y != 0 ? local.y / localScale.y : 0.0f,
             localScale.z != 0 ? local.z / localScale.z : 0.0f};
-}
-
-Matrix4x4 Transform::localToWorldMatrix() const {
-    const Matrix4x4 local = Matrix4x4::TRS(localPosition, localRotation, localScale);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
 void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp) {

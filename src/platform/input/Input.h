@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <type_traits>
 
 #include "platform/input/ControlScheme.h"
 #include "platform/input/KeyCode.h"
@@ -10,7 +11,8 @@
 namespace platform {
 
 // What game code asks about this frame's input. Answers come from the current engine's
-// InputService; with no engine or no service every key is up and no finger is down.
+// InputService; with no engine or no service, or while the service holds the game's input
+// back (a full-screen advertisement), every key is up and no finger is down.
 class Input {
 public:
     static bool GetKey(KeyCode key);        // held this frame
@@ -23,6 +25,21 @@ public:
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
+
+    // The game's actions (see InputActions): held, pressed this frame, released this frame.
+    // The game passes its own enumeration; an id nothing is bound to reads false.
+    static bool GetAction(int action);
+    static bool GetActionDown(int action);
+    static bool GetActionUp(int action);
+    template <class Action>
+        requires std::is_enum_v<Action> && (!std::is_same_v<Action, KeyCode>)
+    static bool GetAction(Action action) { return GetAction(static_cast<int>(action)); }
+    template <class Action>
+        requires std::is_enum_v<Action> && (!std::is_same_v<Action, KeyCode>)
+    static bool GetActionDown(Action action) { return GetActionDown(static_cast<int>(action)); }
+    template <class Action>
+        requires std::is_enum_v<Action> && (!std::is_same_v<Action, KeyCode>)
+    static bool GetActionUp(Action action) { return GetActionUp(static_cast<int>(action)); }
 
     // "Mouse X" and "Mouse Y": the mouse's motion this frame in pixels × 0.1 (up is positive);
     // "Mouse ScrollWheel": wheel notches × 0.1. Any other name reads 0.

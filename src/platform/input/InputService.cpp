@@ -10,39 +10,19 @@ namespace platform {
 
 namespace {
 
-// The last engine asked for, with its service, so that the Input facade does not search the
-// engine's services on every question. The service clears it when it goes.
-struct CurrentCache {
-    const Engine* engine = nullptr;
-    InputService* service = nullptr;
-};
-CurrentCache cache;
-
 const Touch kNoTouch{};
 
 }  // namespace
 
 InputService::InputService() { sources_.reserve(4); }
 
-InputService::~InputService() {
-    if (cache.service == this) cache = {};
-}
+InputService::~InputService() = default;
 
-InputService& InputService::Of(Engine& engine) {
-    if (cache.engine == &engine && cache.service) return *cache.service;
-    InputService* service = engine.GetService<InputService>();
-    if (!service) service = engine.AddService(std::make_unique<InputService>());
-    cache = {&engine, service};
-    return *service;
-}
+InputService& InputService::Of(Engine& engine) { return *engine.Service<InputService>(); }
 
 InputService* InputService::Current() {
     const Engine* engine = Engine::Current();
-    if (!engine) return nullptr;
-    if (cache.engine == engine && cache.service) return cache.service;
-    InputService* service = engine->GetService<InputService>();
-    if (service) cache = {engine, service};
-    return service;
+    return engine ? engine->Service<InputService>() : nullptr;
 }
 
 void InputService::RemoveSource(InputSource* source) {
@@ -100,6 +80,13 @@ bool InputService::Has(KeyCode key, uint8_t flag) const {
 bool InputService::HasButton(int button, uint8_t flag) const {
     if (button < 0 || button >= kMouseButtonCount) return false;
     return (buttons_[static_cast<size_t>(button)] & flag) != 0;
+}
+
+bool InputService::HasAction(int action, uint8_t flag) const {
+    for (const InputBinding& b : actions_.Bindings(action)) {
+        if (b.device == InputBinding::Device::Key ? Has(b.key, flag) : HasButton(b.button, flag)) return true;
+    }
+    return false;
 }
 
 void InputService::SetKey(KeyCode key, bool down) {

@@ -9,6 +9,7 @@
 
 #include "platform/core/EngineService.h"
 #include "platform/input/ControlScheme.h"
+#include "platform/input/InputActions.h"
 #include "platform/input/InputSource.h"
 #include "platform/input/KeyCode.h"
 #include "platform/input/Touch.h"
@@ -19,13 +20,14 @@ namespace platform {
 class Engine;
 
 // Builds each frame's input state (step 1 of the frame) from its sources and answers the
-// questions the Input facade asks. One per engine; InputService::Of creates it on first use.
+// questions the Input facade asks. One per engine, made with it; InputService::Of reaches it.
 //
 // Sources report raw events through the event calls below; the service turns them into the
 // per-frame view: keys and buttons held / pressed this frame / released this frame, mouse
 // motion this frame, and touches with their phases. Nothing here allocates once running.
 class InputService final : public EngineService {
 public:
+    static constexpr ServiceSlot kSlot = ServiceSlot::Input;
     static constexpr int kMaxTouches = 16;
     static constexpr int kMouseButtonCount = 5;   // 0 left, 1 right, 2 middle, 3 and 4 side
     // Mouse motion in pixels becomes the "Mouse X"/"Mouse Y" axes at this scale.
@@ -38,7 +40,7 @@ public:
     ~InputService() override;
 
     static InputService& Of(Engine& engine);
-    // The service of the current engine, or null when there is no engine or it has none yet.
+    // The service of the current engine, or null when there is no engine.
     static InputService* Current();
 
     // --- sources, polled in the order they were added; the service owns them
@@ -54,6 +56,19 @@ public:
     ControlScheme controlScheme() const { return scheme_; }
     void SetControlScheme(ControlScheme scheme) { scheme_ = scheme; }
     void SetTouchOverUI(TouchOverUI hook) { touchOverUI_ = std::move(hook); }
+    // The game's action bindings (the game installs its table at start-up).
+    InputActions& actions() { return actions_; }
+    const InputActions& actions() const { return actions_; }
+
+    // --- holding input back from the game (a full-screen advertisement is up)
+    // While any hold is on, game code reads no input through Input: every key and button is up,
+    // no finger is down, the mouse stands still. The UI reads the service itself, so it still
+    // routes pointers. Holds nest; each Hold is undone by one Release.
+    void HoldGameInput() { ++gameHolds_; }
+    void ReleaseGameInput() {
+        if (gameHolds_ > 0) --gameHolds_;
+    }
+    bool gameInputHeld() const { return gameHolds_ > 0; }
 
     // --- the frame's state
     bool GetKey(KeyCode key) const { return Has(key, kHeld); }
@@ -64,6 +79,11 @@ public:
     bool GetMouseButton(int button) const { return HasButton(button, kHeld); }
     bool GetMouseButtonDown(int button) const { return HasButton(button, kDown); }
     bool GetMouseButtonUp(int button) const { return HasButton(button, kUp); }
+    // An action is held while any of its bindings is held, pressed in a frame where one of them
+    // was pressed, released in a frame where one was released. Unbound or unknown ids read false.
+    bool GetAction(int action) const { return HasAction(action, kHeld); }
+    bool GetActionDown(int action) const { return HasAction(action, kDown); }
+    bool GetActionUp(int action) const { return HasAction(action, kUp); }
     // "Mouse X", "Mouse Y" (motion this frame × 0.1, y up) and "Mouse ScrollWheel"; 0 for
     // any other name.
     float GetAxis(std::string_view name) const;
@@ -113,6 +133,7 @@ private:
 
     bool Has(KeyCode key, uint8_t flag) const;
     bool HasButton(int button, uint8_t flag) const;
+    bool HasAction(int action, uint8_t flag) const;
     void BeginFrame();
     int FindSlot(int fingerId) const;
     void EndTouch(int fingerId, Vector2 position, bool canceled, bool usePosition);
@@ -120,6 +141,7 @@ private:
     std::vector<std::unique_ptr<InputSource>> sources_;
     ControlScheme scheme_ = ControlScheme::Desktop;
     TouchOverUI touchOverUI_;
+    InputActions actions_;
 
     std::array<uint8_t, kKeyCodeCount> keys_{};
     std::array<uint8_t, kMouseButtonCount> buttons_{};
@@ -134,6 +156,7 @@ private:
 
     uint64_t frame_ = 0;
     double frameStartTime_ = 0.0;
+    int gameHolds_ = 0;
 };
 
 }  // namespace platform

@@ -104,18 +104,22 @@ void SdlInputSource::ApplyFinger(InputService& input, const SDL_TouchFingerEvent
     }
 }
 
+int SdlInputSource::ButtonFromSdl(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        case SDL_BUTTON_X1: return 3;
+        case SDL_BUTTON_X2: return 4;
+        default: return -1;
+    }
+}
+
 void SdlInputSource::ApplyMouseButton(InputService& input, const SDL_MouseButtonEvent& e) {
     // SDL also reports every touch as a mouse click; the touch itself has been seen already.
     if (e.which == SDL_TOUCH_MOUSEID) return;
-    int button = -1;
-    switch (e.button) {
-        case SDL_BUTTON_LEFT: button = 0; break;
-        case SDL_BUTTON_RIGHT: button = 1; break;
-        case SDL_BUTTON_MIDDLE: button = 2; break;
-        case SDL_BUTTON_X1: button = 3; break;
-        case SDL_BUTTON_X2: button = 4; break;
-        default: return;
-    }
+    const int button = ButtonFromSdl(e.button);
+    if (button < 0) return;
     const bool down = e.type == SDL_MOUSEBUTTONDOWN;
     const Vector2 position = MousePixels(e.x, e.y);
     input.SetMousePosition(position);

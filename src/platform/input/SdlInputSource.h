@@ -37,6 +37,9 @@ public:
     void SetWindowSize(int width, int height);
 
     static KeyCode KeyFromSdl(SDL_Keycode key);
+    // SDL's button number as the input counts buttons (0 left, 1 right, 2 middle, 3 and 4
+    // side), -1 for any other.
+    static int ButtonFromSdl(Uint8 button);
 
 private:
     static constexpr int kMaxFingers = 16;

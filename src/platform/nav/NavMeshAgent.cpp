@@ -16,17 +16,17 @@ constexpr float kSameDestination = 0.01f;
 
 bool NavMeshAgent::SetDestination(Vector3 target) {
     if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z)) {
-        Log::Debug("navigation: '" + gameObject().name + "' ignores a destination that is not finite");
+        Log::Debug("navigation: '", gameObject().name, "' ignores a destination that is not finite");
         return false;
     }
     if (!navigation_ || !navigation_->isBaked() || !isOnNavMesh()) {
-        Log::Debug("navigation: '" + gameObject().name + "' is not on a navmesh and cannot walk anywhere");
+        Log::Debug("navigation: '", gameObject().name, "' is not on a navmesh and cannot walk anywhere");
         return false;
     }
     if ((hasPath_ || pathPending_) && (target - destination_).sqrMagnitude() <= kSameDestination * kSameDestination)
         return true;
     destination_ = target;
-    pathPending_ = true;
+    navigation_->AskForPath(*this);
     return true;
 }
 

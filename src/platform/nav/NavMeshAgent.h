@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -98,6 +99,8 @@ private:
     bool segmentPending_ = false;  // a path planned during a crossing starts when it ends
     bool arrived_ = false;         // stopped at the stopping distance
     bool snapped_ = false;         // stepped onto the end of the path and not pushed since
+    bool planNow_ = false;         // its path search is in this navigation step's budget
+    uint64_t pathAsked_ = 0;       // when it asked for its pending path (the navigation's count)
     bool halted_ = false;          // what the crowd was last told
     float stuckTime_ = 0.0f;       // how long it has wanted to move and barely has
     float shoulderTime_ = 0.0f;    // left of pushing through without avoidance

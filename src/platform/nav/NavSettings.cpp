@@ -31,6 +31,7 @@ AssetError NavSettings::Read(const AssetReader& reader, NavSettings& out) {
     s.maxAgents = crowd.IntOr("maxAgents", s.maxAgents, {.min = 1, .max = 1024});
     s.maxPathPolys = crowd.IntOr("maxPathPolys", s.maxPathPolys, {.min = 16, .max = 4096});
     s.maxSearchNodes = crowd.IntOr("maxSearchNodes", s.maxSearchNodes, {.min = 64, .max = 65535});
+    s.pathsPerStep = crowd.IntOr("pathsPerStep", s.pathsPerStep, {.min = 1, .max = 1024});
     s.arrivalTolerance = crowd.FloatOr("arrivalTolerance", s.arrivalTolerance, {.min = 0.001, .max = 1.0});
 
     // The climb is measured in whole voxels; a climb below one voxel would make every

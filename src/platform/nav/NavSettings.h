@@ -34,6 +34,7 @@ struct NavSettings {
     int maxAgents = 128;
     int maxPathPolys = 256;        // longest path an agent keeps
     int maxSearchNodes = 4096;     // path search budget
+    int pathsPerStep = 4;          // path searches one navigation step makes; later askers wait their turn
     float arrivalTolerance = 0.05f;  // closer than this to the end of its path, an agent steps onto it
 
     // Reads a settings object; on failure out is untouched.

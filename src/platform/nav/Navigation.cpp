@@ -67,10 +67,7 @@ void Navigation::CrowdDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(cr
 void Navigation::QueryDeleter::operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
 void Navigation::MeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
 
-Navigation& Navigation::Of(Engine& engine) {
-    if (Navigation* nav = engine.GetService<Navigation>()) return *nav;
-    return *engine.AddService(std::make_unique<Navigation>());
-}
+Navigation& Navigation::Of(Engine& engine) { return *engine.Service<Navigation>(); }
 
 Navigation::Navigation() {
     const AssetError error = NavSettings::Load("nav.json", settings);
@@ -103,6 +100,7 @@ void Navigation::Unregister(NavMeshLink& link) { RemoveOne(linkComponents_, &lin
 void Navigation::Register(NavMeshAgent& agent) {
     if (std::find(agents_.begin(), agents_.end(), &agent) != agents_.end()) return;
     agents_.push_back(&agent);
+    waiting_.reserve(agents_.capacity());
     agent.navigation_ = this;
     agent.path_.reserve(static_cast<size_t>(maxPath_));
     agent.links_.reserve(32);
@@ -120,7 +118,11 @@ void Navigation::Unregister(NavMeshAgent& agent) {
 
 // ---- baking ----
 
-void Navigation::OnSceneLoaded(int) { Bake(); }
+void Navigation::OnSceneLoaded(int) {
+    // A scene without navigation has nothing to bake and nothing baked to clear: no warning.
+    if (sources_.empty() && linkComponents_.empty() && agents_.empty() && !mesh_) return;
+    Bake();
+}
 
 void Navigation::OnSceneUnloading() { Clear(); }
 
@@ -214,7 +216,7 @@ bool Navigation::Bake() {
         NavMeshAgent& agent = *agents_[i];
         agent.path_.reserve(static_cast<size_t>(maxPath_));
         Place(agent);
-        if (replan[i]) agent.pathPending_ = true;
+        if (replan[i]) AskForPath(agent);
     }
     return true;
 }
@@ -358,7 +360,7 @@ void Navigation::ResetPath(NavMeshAgent& agent) {
 
 bool Navigation::Warp(NavMeshAgent& agent, Vector3 position) {
     if (!Finite(position)) {
-        Log::Debug("navigation: Warp of '" + agent.gameObject().name + "' to a point that is not finite ignored");
+        Log::Debug("navigation: Warp of '", agent.gameObject().name, "' to a point that is not finite ignored");
         return false;
     }
     if (!crowd_ || agent.crowdIndex_ < 0) {
@@ -373,7 +375,7 @@ bool Navigation::Warp(NavMeshAgent& agent, Vector3 position) {
     agent.crossing_ = false;
     if (!MoveOntoMesh(agent, p, 2.0f)) {
         agent.crossing_ = wasCrossing;
-        Log::Debug("navigation: Warp of '" + agent.gameObject().name + "' finds no mesh near the point");
+        Log::Debug("navigation: Warp of '", agent.gameObject().name, "' finds no mesh near the point");
         return false;
     }
     ResetPath(agent);
@@ -402,8 +404,8 @@ void Navigation::PlanPath(NavMeshAgent& agent) {
         status = query_->findPath(startRef, endRef, start, end, planFilter_.get(), pathScratch_.data(), &count,
                                   maxPath_);
     if (dtStatusFailed(status) || count == 0) {
-        Log::Debug("navigation: '" + agent.gameObject().name + "' finds no path" +
-                   (startRef ? "" : " (it is not on the mesh)"));
+        Log::Debug("navigation: '", agent.gameObject().name, "' finds no path",
+                   startRef ? "" : " (it is not on the mesh)");
         if (!agent.crossing_) ResetPath(agent);
         else ForgetPath(agent);
         agent.pathStatus_ = NavPathStatus::Invalid;
@@ -508,8 +510,27 @@ void Navigation::UpdateParameters(NavMeshAgent& agent) {
     }
 }
 
+void Navigation::AskForPath(NavMeshAgent& agent) {
+    agent.pathPending_ = true;
+    agent.pathAsked_ = ++pathRequests_;
+}
+
+void Navigation::BudgetPaths() {
+    waiting_.clear();
+    for (NavMeshAgent* agent : agents_) {
+        agent->planNow_ = agent->pathPending_;
+        if (agent->pathPending_) waiting_.push_back(agent);
+    }
+    const size_t budget = static_cast<size_t>(std::max(settings.pathsPerStep, 1));
+    if (waiting_.size() <= budget) return;
+    std::nth_element(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(budget), waiting_.end(),
+                     [](const NavMeshAgent* a, const NavMeshAgent* b) { return a->pathAsked_ < b->pathAsked_; });
+    for (size_t i = budget; i < waiting_.size(); ++i) waiting_[i]->planNow_ = false;
+}
+
 void Navigation::OnNavigation(float deltaTime) {
     if (!crowd_) return;
+    BudgetPaths();
     for (NavMeshAgent* agent : agents_) {
         if (agent->crowdIndex_ < 0) Place(*agent);
         if (agent->crowdIndex_ < 0) continue;
@@ -521,7 +542,7 @@ void Navigation::OnNavigation(float deltaTime) {
             ToFloats(at, p);
             if (!MoveOntoMesh(*agent, p, 2.0f)) continue;
         }
-        PlanPath(*agent);
+        if (agent->planNow_) PlanPath(*agent);
         UpdateParameters(*agent);
     }
     crowd_->update(deltaTime, nullptr);

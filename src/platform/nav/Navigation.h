@@ -28,7 +28,8 @@ class NavMeshSource;
 // built; agents are moved in the navigation step of every frame that has game time.
 class Navigation : public EngineService {
 public:
-    // The navigation of an engine, created (with the settings of nav.json) on first use.
+    static constexpr ServiceSlot kSlot = ServiceSlot::Navigation;
+    // The navigation of an engine, made with the engine (with the settings of nav.json).
     static Navigation& Of(Engine& engine);
 
     Navigation();
@@ -66,6 +67,9 @@ public:
     void Unregister(NavMeshAgent& agent);
 
     // Used by NavMeshAgent.
+    // Marks the agent's path pending; pending paths are searched in the order they were asked
+    // for, at most settings.pathsPerStep in one navigation step.
+    void AskForPath(NavMeshAgent& agent);
     void ResetPath(NavMeshAgent& agent);
     bool Warp(NavMeshAgent& agent, Vector3 position);
 
@@ -85,6 +89,8 @@ private:
     };
 
     void Place(NavMeshAgent& agent);
+    // Picks this step's path searches: the longest-waiting pending agents, up to the budget.
+    void BudgetPaths();
     void RemoveFromCrowd(NavMeshAgent& agent);
     bool MoveOntoMesh(NavMeshAgent& agent, const float* position, float reach);
     void ForgetPath(NavMeshAgent& agent);
@@ -103,6 +109,8 @@ private:
     std::vector<NavMeshSource*> sources_;
     std::vector<NavMeshLink*> linkComponents_;
     std::vector<NavMeshAgent*> agents_;
+    std::vector<NavMeshAgent*> waiting_;  // scratch for BudgetPaths
+    uint64_t pathRequests_ = 0;
 
     NavMeshBaker baker_;
     std::vector<float> bakeVertices_;

@@ -10,7 +10,7 @@ void FloatingJoystick::Update() {
         ReadTouches();
     } else {
         if (fingerId != -1) Release();
-        ReadKeys();
+        ReadActions();
     }
 }
 
@@ -43,11 +43,11 @@ void FloatingJoystick::ReadTouches() {
     if (!held) Release();
 }
 
-void FloatingJoystick::ReadKeys() {
-    const float right = (Input::GetKey(KeyCode::D) || Input::GetKey(KeyCode::RightArrow)) ? 1.0f : 0.0f;
-    const float left = (Input::GetKey(KeyCode::A) || Input::GetKey(KeyCode::LeftArrow)) ? 1.0f : 0.0f;
-    const float up = (Input::GetKey(KeyCode::W) || Input::GetKey(KeyCode::UpArrow)) ? 1.0f : 0.0f;
-    const float down = (Input::GetKey(KeyCode::S) || Input::GetKey(KeyCode::DownArrow)) ? 1.0f : 0.0f;
+void FloatingJoystick::ReadActions() {
+    const float right = Input::GetAction(rightAction) ? 1.0f : 0.0f;
+    const float left = Input::GetAction(leftAction) ? 1.0f : 0.0f;
+    const float up = Input::GetAction(forwardAction) ? 1.0f : 0.0f;
+    const float down = Input::GetAction(backAction) ? 1.0f : 0.0f;
     input_ = Shape(Vector2{right - left, up - down});
 }
 

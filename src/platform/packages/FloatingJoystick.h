@@ -9,14 +9,19 @@ namespace platform {
 // begins on the left half of the screen (unless the touch landed on a UI element), follows
 // that finger, and gives the handle's offset from where it appeared over its radius as
 // Horizontal and Vertical, each in [-1, 1] with the pair never longer than 1. Inside the dead
-// zone, and once the finger lifts, both read 0. In the desktop scheme WASD and the arrow keys
-// give the same values. It updates before the game's components, so they read this frame's
-// values.
+// zone, and once the finger lifts, both read 0. In the desktop scheme four of the game's
+// actions push it forward, back, left and right (the game names them and binds their keys).
+// It updates before the game's components, so they read this frame's values.
 class FloatingJoystick : public Component {
 public:
     // editor
     float radius = 100.0f;     // pixels from the centre to the edge of the stick's travel
     float deadZone = 0.1f;     // fraction of the radius that reads as no input
+    // desktop: the actions that push the stick (InputActions ids; -1 pushes nothing)
+    int forwardAction = -1;
+    int backAction = -1;
+    int leftAction = -1;
+    int rightAction = -1;
 
     // run time
     int fingerId = -1;         // the finger holding the stick, -1 when none
@@ -34,7 +39,7 @@ public:
 
 private:
     void ReadTouches();
-    void ReadKeys();
+    void ReadActions();
     void Release();
     Vector2 Shape(Vector2 offsetOverRadius) const;
 

@@ -1,18 +1,24 @@
 #include "platform/packages/ShakeParameters.h"
 
 #include "platform/assets/AssetReader.h"
+#include "platform/assets/FieldTable.h"
 
 namespace platform {
 
+const FieldTable& ShakeParameters::Fields() {
+    static const FieldTable table = FieldTable::Of<ShakeParameters>("ShakeParameters")
+        .Float("magnitude", &ShakeParameters::magnitude, {.min = 0, .max = 1e4})
+        .Float("roughness", &ShakeParameters::roughness, {.min = 0, .max = 1, .unit = "0..1"})
+        .Int("numBounces", &ShakeParameters::numBounces, {.min = 1, .max = 1000})
+        .Float("duration", &ShakeParameters::duration, {.min = 0.001, .max = 600, .unit = "s"})
+        .Vector3("positionInfluence", &ShakeParameters::positionInfluence, {.min = -100, .max = 100, .unit = "m"})
+        .Vector3("rotationInfluence", &ShakeParameters::rotationInfluence, {.min = -180, .max = 180, .unit = "deg"});
+    return table;
+}
+
 ShakeParameters ShakeParameters::Read(const AssetReader& reader) {
-    const ShakeParameters d;
     ShakeParameters p;
-    p.magnitude = reader.FloatOr("magnitude", d.magnitude, {.min = 0, .max = 1e4});
-    p.roughness = reader.FloatOr("roughness", d.roughness, {.min = 0, .max = 1});
-    p.numBounces = reader.IntOr("numBounces", d.numBounces, {.min = 1, .max = 1000});
-    p.duration = reader.FloatOr("duration", d.duration, {.min = 0.001, .max = 600});
-    p.positionInfluence = reader.Vector3Or("positionInfluence", d.positionInfluence, {.min = -100, .max = 100});
-    p.rotationInfluence = reader.Vector3Or("rotationInfluence", d.rotationInfluence, {.min = -180, .max = 180});
+    Fields().Read(reader, p);
     return p;
 }
 

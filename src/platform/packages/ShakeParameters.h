@@ -7,6 +7,7 @@
 namespace platform {
 
 class AssetReader;
+class FieldTable;
 
 // One kind of bounce shake, as the editor stores it (a gunshot, a hit, a door kick, a flash).
 // The camera swings out and back numBounces times over duration; each swing is smaller than
@@ -23,6 +24,7 @@ struct ShakeParameters {
     // ("magnitude", "roughness" 0..1, "numBounces" >= 1, "duration" > 0, "positionInfluence"
     // and "rotationInfluence" as [x, y, z]).
     static ShakeParameters Read(const AssetReader& reader);
+    static const FieldTable& Fields();
     // Reads the set under key into out when the object has one; out keeps its values otherwise.
     static void ReadOptional(const AssetReader& parent, std::string_view key, ShakeParameters& out);
 };

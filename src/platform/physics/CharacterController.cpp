@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <btBulletCollisionCommon.h>
 
@@ -17,6 +18,11 @@ namespace {
 constexpr int kMaxBends = 4;
 // Normals whose up component is beyond this count as below or above the capsule.
 constexpr float kFloorNormalY = 0.09f;
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 }  // namespace
 
 bool CharacterController::BuildShape(Vector3 s) {
@@ -161,6 +167,12 @@ CharacterController::Attempt CharacterController::Walk(PhysicsWorld& world, Vect
     return a;
 }
 
+bool CharacterController::RestsAt(Vector3 start, Vector3 motion, uint64_t solidVersion) const {
+    return rest_.valid && rest_.solidVersion == solidVersion && SameBits(rest_.start, start) &&
+           SameBits(rest_.motion, motion) && rest_.grounded == isGrounded && SameBits(rest_.stepOffset, stepOffset) &&
+           SameBits(rest_.slopeLimit, slopeLimit) && SameBits(rest_.skinWidth, skinWidth);
+}
+
 uint32_t CharacterController::Move(Vector3 motion) {
     if (!world_) {
         Log::Debug("CharacterController.Move: the mover is disabled; no move");
@@ -181,18 +193,27 @@ uint32_t CharacterController::Move(Vector3 motion) {
         return collisionFlags;
     }
     const Vector3 start = WorldCenter();
-    const Vector3 p = start + world.Depenetrate(*this, start);
-    const Vector3 horizontal(motion.x, 0.0f, motion.z);
-    const bool step = isGrounded && stepOffset > 0.0f && horizontal.sqrMagnitude() > 1e-12f && motion.y <= 0.0f;
-    Attempt a = Walk(world, p, horizontal, motion.y, step);
-    // A step that lands on a slope too steep to stand on would let us climb it a step at a time.
-    if (step && a.landedSteep) a = Walk(world, p, horizontal, motion.y, false);
+    Attempt a;
+    if (RestsAt(start, motion, world.solidVersion())) {
+        a.position = start;
+        a.flags = rest_.flags;
+    } else {
+        const Vector3 p = start + world.Depenetrate(*this, start);
+        const Vector3 horizontal(motion.x, 0.0f, motion.z);
+        const bool step = isGrounded && stepOffset > 0.0f && horizontal.sqrMagnitude() > 1e-12f && motion.y <= 0.0f;
+        a = Walk(world, p, horizontal, motion.y, step);
+        // A step that lands on a slope too steep to stand on would let us climb it a step at a time.
+        if (step && a.landedSteep) a = Walk(world, p, horizontal, motion.y, false);
+        rest_ = {SameBits(a.position, start), start, motion, isGrounded, stepOffset, slopeLimit, skinWidth, 0, a.flags};
+    }
 
     Transform& t = transform();
     t.SetPosition(t.position() + (a.position - start));
     world.SyncCollider(*this);
     object_->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(a.position)));
     world.bulletWorld().updateSingleAabb(object_.get());
+    // Read after this move's own sync: a mover that moved has changed the solids itself.
+    rest_.solidVersion = world.solidVersion();
 
     collisionFlags = a.flags;
     isGrounded = (a.flags & kCollisionBelow) != 0;

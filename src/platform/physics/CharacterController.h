@@ -61,6 +61,20 @@ private:
         uint32_t flags = kCollisionNone;
         bool landedSteep = false;
     };
+    // A move that ended where it began, with everything it depended on. The same move from
+    // the same place through unchanged solids ends the same way: a mover at rest repeats it
+    // without sweeping.
+    struct Rest {
+        bool valid = false;
+        Vector3 start;
+        Vector3 motion;
+        bool grounded = false;
+        float stepOffset = 0.0f;
+        float slopeLimit = 0.0f;
+        float skinWidth = 0.0f;
+        uint64_t solidVersion = 0;
+        uint32_t flags = kCollisionNone;
+    };
 
     Vector3 WorldCenter() const;
     float ScaledRadius() const;
@@ -80,10 +94,12 @@ private:
     // Up by the step (or the jump), across with sliding, then down by the step and the fall.
     Attempt Walk(PhysicsWorld& world, Vector3 position, Vector3 horizontal, float vertical, bool step) const;
     uint32_t Classify(Vector3 normal) const;
+    bool RestsAt(Vector3 start, Vector3 motion, uint64_t solidVersion) const;
 
     float builtHeight_ = -1.0f;
     float builtRadius_ = -1.0f;
     Vector3 builtCenter_;
+    Rest rest_;
 };
 
 }  // namespace platform

@@ -23,7 +23,8 @@ class Rigidbody;
 //
 // Fields are plain and may change at any time: the world picks changes up at the start of
 // every physics step (and at Physics::SyncTransforms), so a volume resized in Update is
-// what the next step's trigger detection sees.
+// what the next step's trigger detection sees. A collider whose transform and fields are as
+// the world last saw them costs the step a few compares and nothing in Bullet.
 class Collider : public Component {
 public:
     bool isTrigger = false;
@@ -77,6 +78,8 @@ private:
     Quaternion syncedRotation_;
     Vector3 syncedScale_{0.0f, 0.0f, 0.0f};
     const Transform* syncedParent_ = nullptr;  // a new parent may bring a rigid body
+    uint32_t syncedVersion_ = 0;               // the transform's pose version at the last sync
+    bool synced_ = false;                      // false until the first sync after joining
 };
 
 }  // namespace platform

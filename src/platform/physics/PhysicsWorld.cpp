@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
@@ -233,11 +234,6 @@ bool PhysicsWorld::SameOwner(const btCollisionObject& a, const btCollisionObject
 
 // ---- the world ----
 
-namespace {
-Engine* g_cachedEngine = nullptr;
-PhysicsWorld* g_cachedWorld = nullptr;
-}  // namespace
-
 PhysicsWorld::PhysicsWorld() {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<Dispatcher>(configuration_.get());
@@ -264,16 +260,18 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    if (g_cachedWorld == this) {
-        g_cachedWorld = nullptr;
-        g_cachedEngine = nullptr;
-    }
     // Objects normally leave before the services; anything left is cut loose here.
     for (Collider* c : colliders_) {
         if (c->inBullet_) world_->removeCollisionObject(c->object_.get());
         c->inBullet_ = false;
         c->world_ = nullptr;
         c->index_ = -1;
+    }
+    for (CharacterJoint* j : joints_) {
+        if (j->inBullet_) world_->removeConstraint(j->constraint_.get());
+        j->inBullet_ = false;
+        j->world_ = nullptr;
+        j->index_ = -1;
     }
     for (Rigidbody* rb : bodies_) {
         if (rb->inBullet_) world_->removeRigidBody(rb->body_.get());
@@ -283,18 +281,11 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
-    if (g_cachedEngine == &engine && g_cachedWorld) return *g_cachedWorld;
-    PhysicsWorld* world = engine.GetService<PhysicsWorld>();
-    if (!world) world = engine.AddService(std::make_unique<PhysicsWorld>());
-    g_cachedEngine = &engine;
-    g_cachedWorld = world;
-    return *world;
-}
+PhysicsWorld& PhysicsWorld::Of(Engine& engine) { return *engine.Service<PhysicsWorld>(); }
 
 PhysicsWorld* PhysicsWorld::Current() {
-    Engine* engine = Engine::Current();
-    return engine ? &Of(*engine) : nullptr;
+    const Engine* engine = Engine::Current();
+    return engine ? engine->Service<PhysicsWorld>() : nullptr;
 }
 
 btCollisionWorld& PhysicsWorld::bulletWorld() { return *world_; }
@@ -314,6 +305,7 @@ void PhysicsWorld::Register(Collider& c) {
     c.serial_ = nextSerial_++;
     c.builtTrigger_ = c.isTrigger;
     c.syncedScale_ = Vector3(0.0f, 0.0f, 0.0f);  // forces a shape build
+    c.synced_ = false;
     c.syncedParent_ = c.transform().parent();
     ResolveAttachment(c);
     SyncCollider(c);
@@ -409,6 +401,7 @@ void PhysicsWorld::AddToBullet(Collider& c) {
     c.layer_ = c.gameObject().layer;
     // The proxy's mask holds the layer bit, so queries can skip by layer without leaving the tree.
     world_->addCollisionObject(o, c.group_, static_cast<int>(LayerMask::Bit(c.layer_)));
+    if (c.group_ != kGroupTrigger) ++solidVersion_;
     // Asleep to Bullet: it only moves when we move it.
     o->forceActivationState(ISLAND_SLEEPING);
     c.inBullet_ = true;
@@ -416,10 +409,23 @@ void PhysicsWorld::AddToBullet(Collider& c) {
 
 void PhysicsWorld::RemoveFromBullet(Collider& c) {
     world_->removeCollisionObject(c.object_.get());
+    if (c.group_ != kGroupTrigger) ++solidVersion_;
     c.inBullet_ = false;
 }
 
+bool PhysicsWorld::Unchanged(const Collider& c) const {
+    const Transform& t = c.transform();
+    if (!c.synced_ || t.poseVersion() != c.syncedVersion_ || t.parent() != c.syncedParent_) return false;
+    if (c.isTrigger != c.builtTrigger_ || c.ShapeOutdated()) return false;
+    if (!c.inBullet_) return true;  // out for a reason that has not changed
+    const int group = c.isTrigger ? kGroupTrigger : (c.attached_ && c.attached_->dynamic() ? kGroupProxy : kGroupSolid);
+    return group == c.group_ && c.gameObject().layer == c.layer_;
+}
+
 void PhysicsWorld::SyncCollider(Collider& c) {
+    // Nothing the world copied from this collider has changed: its Bullet object stands.
+    if (Unchanged(c)) return;
+    ++colliderSyncs_;
     const Transform& t = c.transform();
     const Vector3 position = t.position();
     const Quaternion rotation = t.rotation();
@@ -436,6 +442,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
             if (c.inBullet_) RemoveFromBullet(c);
         }
         c.shapeValid_ = c.BuildShape(scale);
+        ++solidVersion_;
         c.syncedScale_ = scale;
         if (rb) rb->shapeDirty_ = true;
         moved = true;
@@ -453,19 +460,25 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     }
     c.syncedPosition_ = position;
     c.syncedRotation_ = rotation;
+    // Read after the pose: reading it is what lets a later change raise the version again.
+    c.syncedVersion_ = t.poseVersion();
+    c.synced_ = true;
     if (!wanted) return;
     if (c.inBullet_ && c.gameObject().layer != c.layer_) {
         c.layer_ = c.gameObject().layer;
         c.object_->getBroadphaseHandle()->m_collisionFilterMask = static_cast<int>(LayerMask::Bit(c.layer_));
+        ++solidVersion_;
     }
     if (moved || !c.inBullet_) {
         const Vector3 offset = rotation * Vector3::Scale(c.LocalCenter(), scale);
         c.object_->setWorldTransform(ToBt(position + offset, c.KeepsUpright() ? Quaternion::identity() : rotation));
     }
-    if (!c.inBullet_)
+    if (!c.inBullet_) {
         AddToBullet(c);
-    else if (moved)
+    } else if (moved) {
         world_->updateSingleAabb(c.object_.get());
+        if (c.group_ != kGroupTrigger) ++solidVersion_;
+    }
 }
 
 void PhysicsWorld::AddToBullet(Rigidbody& rb) {
@@ -475,9 +488,86 @@ void PhysicsWorld::AddToBullet(Rigidbody& rb) {
 }
 
 void PhysicsWorld::RemoveFromBullet(Rigidbody& rb) {
+    ReleaseJoints(rb);
     world_->removeRigidBody(rb.body_.get());
     rb.inBullet_ = false;
     --dynamicBodies_;
+}
+
+// ---- joints ----
+
+void PhysicsWorld::Register(CharacterJoint& j) {
+    if (j.world_ == this) return;
+    j.world_ = this;
+    j.index_ = static_cast<int>(joints_.size());
+    joints_.push_back(&j);
+}
+
+void PhysicsWorld::Unregister(CharacterJoint& j) {
+    if (j.world_ != this) return;
+    if (j.inBullet_) RemoveFromBullet(j);
+    const int i = j.index_;
+    joints_[static_cast<size_t>(i)] = joints_.back();
+    joints_[static_cast<size_t>(i)]->index_ = i;
+    joints_.pop_back();
+    j.world_ = nullptr;
+    j.index_ = -1;
+}
+
+void PhysicsWorld::RemoveFromBullet(CharacterJoint& j) {
+    world_->removeConstraint(j.constraint_.get());
+    j.constraint_.reset();
+    j.bodyA_ = j.bodyB_ = nullptr;
+    j.inBullet_ = false;
+}
+
+// A constraint holds its bodies by pointer: it leaves the world before either of them does.
+void PhysicsWorld::ReleaseJoints(const Rigidbody& rb) {
+    for (CharacterJoint* j : joints_)
+        if (j->inBullet_ && (j->bodyA_ == &rb || j->bodyB_ == &rb)) RemoveFromBullet(*j);
+}
+
+void PhysicsWorld::AddToBullet(CharacterJoint& j, Rigidbody& a, Rigidbody* b) {
+    if (!j.hasRestPose_) {
+        const Transform& t = j.transform();
+        const Vector3 pivot = t.TransformPoint(j.anchor);
+        const Vector3 axis = j.axis.sqrMagnitude() > 1e-10f ? j.axis : Vector3::right();
+        const Quaternion frame = t.rotation() * Quaternion::FromToRotation(Vector3::right(), axis);
+        const btTransform world = ToBt(pivot, frame);
+        const btTransform inA = a.body_->getWorldTransform().inverse() * world;
+        const btTransform inB = b ? b->body_->getWorldTransform().inverse() * world : world;
+        j.framePositionA_ = FromBt(inA.getOrigin());
+        j.frameRotationA_ = FromBt(inA.getRotation());
+        j.framePositionB_ = FromBt(inB.getOrigin());
+        j.frameRotationB_ = FromBt(inB.getRotation());
+        j.hasRestPose_ = true;
+    }
+    const btTransform frameA = ToBt(j.framePositionA_, j.frameRotationA_);
+    const btTransform frameB = ToBt(j.framePositionB_, j.frameRotationB_);
+    // Without a connected body the joint holds on to Bullet's fixed body, whose frame is the world's.
+    btRigidBody& other = b ? *b->body_ : btTypedConstraint::getFixedBody();
+    j.constraint_ = std::make_unique<btConeTwistConstraint>(*a.body_, other, frameA, frameB);
+    const auto radians = [](float degrees) {
+        return std::isfinite(degrees) ? std::clamp(degrees, 0.0f, 180.0f) * 0.017453292519943295f : 0.0f;
+    };
+    j.constraint_->setLimit(radians(j.swingLimit), radians(j.swingLimit), radians(j.twistLimit));
+    world_->addConstraint(j.constraint_.get(), true);
+    j.bodyA_ = &a;
+    j.bodyB_ = b;
+    j.inBullet_ = true;
+    a.body_->activate(true);
+    if (b) b->body_->activate(true);
+}
+
+void PhysicsWorld::SyncJoints() {
+    for (CharacterJoint* j : joints_) {
+        Rigidbody* a = j->gameObject().GetComponent<Rigidbody>();
+        Rigidbody* b = j->connectedBody.get();
+        // A joint whose connected body was destroyed stays loose rather than pinning to the world.
+        const bool ready = a && a->inBullet_ && a != b && (b ? b->inBullet_ : !j->connectedBody.expired());
+        if (j->inBullet_ && (!ready || j->bodyA_ != a || j->bodyB_ != b)) RemoveFromBullet(*j);
+        if (ready && !j->inBullet_) AddToBullet(*j, *a, b);
+    }
 }
 
 void PhysicsWorld::RebuildBodyShape(Rigidbody& rb) {
@@ -583,6 +673,7 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
 
 void PhysicsWorld::StepBodies(float deltaTime) {
     if (dynamicBodies_ <= 0) return;
+    ++solidVersion_;  // bodies move, and their contacts push kinematic solids' proxies
     const float limit = maxSubstep > 1e-4f ? maxSubstep : 1.0f / 60.0f;
     const int steps = std::clamp(static_cast<int>(std::ceil(deltaTime / limit - 1e-4f)), 1, 16);
     const float h = deltaTime / static_cast<float>(steps);
@@ -638,6 +729,7 @@ void PhysicsWorld::OnPhysics(float deltaTime) {
     fresh_.clear();
     for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
     for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
+    if (!joints_.empty()) SyncJoints();
     StepBodies(deltaTime);
     PullBodies();
     DetectTriggers();
@@ -925,6 +1017,7 @@ bool PhysicsWorld::SweepSolid(const btConvexShape& shape, Vector3 from, Vector3 
             return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
         }
     };
+    ++moverSweeps_;
     const btVector3 f = ToBt(from), t = ToBt(to);
     Callback cb(f, t, &mover.transform());
     world_->convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), f), btTransform(btQuaternion::getIdentity(), t),

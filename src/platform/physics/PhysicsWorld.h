@@ -25,17 +25,19 @@ class Collider;
 class Engine;
 class Rigidbody;
 class CharacterController;
+class CharacterJoint;
 
-// The engine's physics world, one per engine, on Bullet. Each physics step it pushes moved
-// static and kinematic colliders to Bullet, steps the dynamic bodies, pulls their poses back
+// The engine's physics world, one per engine, on Bullet. Each physics step it pushes
+// static and kinematic colliders whose transform or fields changed to Bullet, steps the dynamic bodies, pulls their poses back
 // into their transforms and then sends OnTriggerEnter for trigger pairs that began to
 // overlap. The queries of the Physics class run here.
 class PhysicsWorld final : public EngineService {
 public:
+    static constexpr ServiceSlot kSlot = ServiceSlot::Physics;
     PhysicsWorld();
     ~PhysicsWorld() override;
 
-    // The world of an engine, made on first use.
+    // The world of an engine, made with the engine.
     static PhysicsWorld& Of(Engine& engine);
     // The world of the current engine, or null when there is no engine.
     static PhysicsWorld* Current();
@@ -55,6 +57,15 @@ public:
     int OverlapSphere(Vector3 center, float radius, Collider** buffer, int capacity, uint32_t mask);
 
     int colliderCount() const { return static_cast<int>(colliders_.size()); }
+    // How many times a collider was brought in line with its transform and fields (those
+    // that had not changed are skipped and not counted).
+    uint64_t colliderSyncs() const { return colliderSyncs_; }
+    // Changes whenever a solid the character mover sweeps against may have changed: a
+    // collider joined, left, moved or changed shape, or dynamic bodies stepped. Trigger
+    // volumes moving leave it alone.
+    uint64_t solidVersion() const { return solidVersion_; }
+    // How many shape sweeps character movers have made.
+    uint64_t moverSweeps() const { return moverSweeps_; }
     int rigidbodyCount() const { return static_cast<int>(bodies_.size()); }
     // The Bullet world underneath, for measurements against raw Bullet.
     btCollisionWorld& bulletWorld();
@@ -64,6 +75,9 @@ public:
     void Unregister(Collider& collider);
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
+    void Register(CharacterJoint& joint);
+    void Unregister(CharacterJoint& joint);
+    int jointCount() const { return static_cast<int>(joints_.size()); }
 
 private:
     friend class CharacterController;
@@ -85,12 +99,19 @@ private:
 
     // Brings one collider's Bullet object in line with its component and transform.
     void SyncCollider(Collider& c);
+    // True when the collider's transform and fields are what its last sync saw.
+    bool Unchanged(const Collider& c) const;
     void SyncBody(Rigidbody& rb);
     void AddToBullet(Collider& c);
     void RemoveFromBullet(Collider& c);
     void AddToBullet(Rigidbody& rb);
     void RemoveFromBullet(Rigidbody& rb);
     void RebuildBodyShape(Rigidbody& rb);
+    // Joints take hold once both their bodies simulate, and let go before a body leaves.
+    void SyncJoints();
+    void AddToBullet(CharacterJoint& joint, Rigidbody& a, Rigidbody* b);
+    void RemoveFromBullet(CharacterJoint& joint);
+    void ReleaseJoints(const Rigidbody& rb);
     void ResolveAttachment(Collider& c);
     void DetectTriggers();
     void SendTriggerEvents();
@@ -120,6 +141,7 @@ private:
 
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
+    std::vector<CharacterJoint*> joints_;
     std::vector<TriggerPair> pairs_;       // overlapping after the last step
     std::vector<TriggerPair> newPairs_;    // scratch for this step
     std::vector<TriggerPair> entered_;     // pairs that began this step
@@ -127,6 +149,9 @@ private:
     std::vector<Collider*> fresh_;         // registered since the last sync
     std::unique_ptr<btCollisionShape> emptyShape_;
     uint32_t nextSerial_ = 1;
+    uint64_t colliderSyncs_ = 0;
+    uint64_t solidVersion_ = 0;
+    uint64_t moverSweeps_ = 0;
     int dynamicBodies_ = 0;
     bool sendingEvents_ = false;
 };

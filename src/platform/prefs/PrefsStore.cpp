@@ -531,7 +531,7 @@ bool PrefsStore::StepWrite(std::string_view key, Kind kind) {
     // Once a write of a group has failed the group can only be dropped; a further write would
     // otherwise land on its own if SQLite had already ended the transaction.
     if (groupDepth_ > 0 && groupFailed_) {
-        Log::Debug("preference store: not writing '" + std::string(key) + "': its write group already failed");
+        Log::Debug("preference store: not writing '", key, "': its write group already failed");
         sqlite3_clear_bindings(upsert_);
         return false;
     }

@@ -22,7 +22,7 @@ constexpr float kMaxFieldOfView = 179.0f;
 Camera* Camera::main() {
     Engine* engine = Engine::Current();
     if (!engine) return nullptr;
-    const RenderRegistry* registry = engine->GetService<RenderRegistry>();
+    const RenderRegistry* registry = engine->Service<RenderRegistry>();
     return registry ? registry->mainCamera() : nullptr;
 }
 
@@ -96,7 +96,7 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screenPoint) const {
 void Camera::OnEnable() { RenderRegistry::Of(gameObject().engine()).Register(*this); }
 
 void Camera::OnDisable() {
-    if (RenderRegistry* r = gameObject().engine().GetService<RenderRegistry>()) r->Unregister(*this);
+    if (RenderRegistry* r = gameObject().engine().Service<RenderRegistry>()) r->Unregister(*this);
 }
 
 }  // namespace platform

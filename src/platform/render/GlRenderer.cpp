@@ -165,9 +165,8 @@ GlRenderer::GlRenderer() { transparent_.reserve(64); }
 GlRenderer::~GlRenderer() { Shutdown(); }
 
 GlRenderer& GlRenderer::Of(Engine& engine) {
-    if (GlRenderer* existing = engine.GetService<GlRenderer>()) return *existing;
-    RenderRegistry::Of(engine);
-    return *engine.AddService(std::make_unique<GlRenderer>());
+    if (GlRenderer* existing = engine.Service<GlRenderer>()) return *existing;
+    return *engine.Install(std::make_unique<GlRenderer>());
 }
 
 bool GlRenderer::Initialize(std::string& error) {
@@ -282,7 +281,7 @@ void GlRenderer::OnPresent() {
 void GlRenderer::Render() {
     stats_ = FrameStats{};
     Engine* engine = Engine::Current();
-    const RenderRegistry* registry = engine ? engine->GetService<RenderRegistry>() : nullptr;
+    const RenderRegistry* registry = engine ? engine->Service<RenderRegistry>() : nullptr;
 
     const QualityLevel& quality = QualitySettings::current();
     const float scale = std::isfinite(quality.resolutionScale) ? Mathf::Clamp(quality.resolutionScale, 0.1f, 1.0f) : 1.0f;
@@ -457,7 +456,7 @@ void GlRenderer::PostProcess(const Camera* camera) {
     stack.vignette.enabled = false;
     Engine* engine = Engine::Current();
     if (camera && engine)
-        if (const RenderRegistry* registry = engine->GetService<RenderRegistry>())
+        if (const RenderRegistry* registry = engine->Service<RenderRegistry>())
             stack = PostProcessStack::Resolve(*registry, camera->transform().position());
     stats_.vignette = stack.vignette.enabled;
     stats_.colorGrading = stack.gradingWeight > 0.0f;

@@ -29,6 +29,7 @@ class Renderer;
 // Headless runs never create one. Needs a current context from Initialize to Shutdown.
 class GlRenderer final : public EngineService {
 public:
+    static constexpr ServiceSlot kSlot = ServiceSlot::SceneRenderer;
     static constexpr int kMaxPointLights = 8;
 
     // What the last frame drew, for tests, benchmarks and the log.
@@ -48,7 +49,8 @@ public:
     GlRenderer();
     ~GlRenderer() override;
 
-    // Adds the renderer to the engine (once). Initialize it before the first frame.
+    // The engine's scene renderer, put in its slot on the first call (a window's run makes
+    // it when the window opens). Initialize it before the first frame.
     static GlRenderer& Of(Engine& engine);
 
     // Compiles the programs and finds the driver's limits; false with a message.

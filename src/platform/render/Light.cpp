@@ -9,7 +9,7 @@ namespace platform {
 void Light::OnEnable() { RenderRegistry::Of(gameObject().engine()).Register(*this); }
 
 void Light::OnDisable() {
-    if (RenderRegistry* r = gameObject().engine().GetService<RenderRegistry>()) r->Unregister(*this);
+    if (RenderRegistry* r = gameObject().engine().Service<RenderRegistry>()) r->Unregister(*this);
 }
 
 }  // namespace platform

@@ -9,7 +9,7 @@ namespace platform {
 void PostProcessVolume::OnEnable() { RenderRegistry::Of(gameObject().engine()).Register(*this); }
 
 void PostProcessVolume::OnDisable() {
-    if (RenderRegistry* r = gameObject().engine().GetService<RenderRegistry>()) r->Unregister(*this);
+    if (RenderRegistry* r = gameObject().engine().Service<RenderRegistry>()) r->Unregister(*this);
 }
 
 }  // namespace platform

@@ -40,7 +40,7 @@ void QualitySettings::SetQualityLevel(int index) {
     QualityState& s = State();
     const int last = static_cast<int>(s.levels.size()) - 1;
     if (index < 0 || index > last) {
-        Log::Debug("quality level " + std::to_string(index) + " is outside 0.." + std::to_string(last));
+        Log::Debug("quality level ", index, " is outside 0..", last);
         index = index < 0 ? 0 : last;
     }
     s.current = index;

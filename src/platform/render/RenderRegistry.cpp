@@ -33,10 +33,7 @@ RenderRegistry::RenderRegistry() {
     volumes_.reserve(4);
 }
 
-RenderRegistry& RenderRegistry::Of(Engine& engine) {
-    if (RenderRegistry* existing = engine.GetService<RenderRegistry>()) return *existing;
-    return *engine.AddService(std::make_unique<RenderRegistry>());
-}
+RenderRegistry& RenderRegistry::Of(Engine& engine) { return *engine.Service<RenderRegistry>(); }
 
 void RenderRegistry::Register(Camera& camera) { Add(cameras_, camera); }
 void RenderRegistry::Unregister(Camera& camera) { Remove(cameras_, camera); }

@@ -17,6 +17,7 @@ class Renderer;
 // join in OnEnable and leave in OnDisable; nothing here allocates once the lists have grown.
 class RenderRegistry final : public EngineService {
 public:
+    static constexpr ServiceSlot kSlot = ServiceSlot::RenderRegistry;
     RenderRegistry();
 
     static RenderRegistry& Of(Engine& engine);

@@ -41,7 +41,7 @@ Bounds Renderer::bounds() const {
 void Renderer::OnEnable() { RenderRegistry::Of(gameObject().engine()).Register(*this); }
 
 void Renderer::OnDisable() {
-    if (RenderRegistry* r = gameObject().engine().GetService<RenderRegistry>()) r->Unregister(*this);
+    if (RenderRegistry* r = gameObject().engine().Service<RenderRegistry>()) r->Unregister(*this);
 }
 
 }  // namespace platform

@@ -35,7 +35,7 @@ Vector2 Canvas::size() const {
 void Canvas::OnEnable() { UISystem::Of(gameObject().engine()).Register(*this); }
 
 void Canvas::OnDisable() {
-    if (UISystem* ui = gameObject().engine().GetService<UISystem>()) ui->Unregister(*this);
+    if (UISystem* ui = gameObject().engine().Service<UISystem>()) ui->Unregister(*this);
 }
 
 }  // namespace platform

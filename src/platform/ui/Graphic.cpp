@@ -11,7 +11,7 @@ RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransfor
 void Graphic::OnEnable() { UISystem::Of(gameObject().engine()).Register(*this); }
 
 void Graphic::OnDisable() {
-    if (UISystem* ui = gameObject().engine().GetService<UISystem>()) ui->Unregister(*this);
+    if (UISystem* ui = gameObject().engine().Service<UISystem>()) ui->Unregister(*this);
 }
 
 }  // namespace platform

@@ -64,7 +64,7 @@ void RectTransform::Place(Vector2 anchor, Vector2 size, Vector2 position) {
 void RectTransform::OnEnable() { UISystem::Of(gameObject().engine()).Register(*this); }
 
 void RectTransform::OnDisable() {
-    if (UISystem* ui = gameObject().engine().GetService<UISystem>()) ui->Unregister(*this);
+    if (UISystem* ui = gameObject().engine().Service<UISystem>()) ui->Unregister(*this);
 }
 
 }  // namespace platform

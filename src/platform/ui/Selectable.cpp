@@ -6,7 +6,7 @@
 namespace platform {
 
 void Selectable::OnDisable() {
-    if (UISystem* ui = gameObject().engine().GetService<UISystem>()) ui->ReleasePressesOf(*this);
+    if (UISystem* ui = gameObject().engine().Service<UISystem>()) ui->ReleasePressesOf(*this);
 }
 
 }  // namespace platform

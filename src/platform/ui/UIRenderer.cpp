@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <span>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -67,9 +66,8 @@ UIRenderer::UIRenderer() = default;
 UIRenderer::~UIRenderer() { Shutdown(); }
 
 UIRenderer& UIRenderer::Of(Engine& engine) {
-    if (UIRenderer* existing = engine.GetService<UIRenderer>()) return *existing;
-    UISystem::Of(engine);
-    return *engine.AddService(std::make_unique<UIRenderer>());
+    if (UIRenderer* existing = engine.Service<UIRenderer>()) return *existing;
+    return *engine.Install(std::make_unique<UIRenderer>());
 }
 
 bool UIRenderer::Initialize(SDL_Window* window, void* glContext, std::string& error) {
@@ -180,8 +178,8 @@ void UIRenderer::Render() {
     toDisplayX_ = io.DisplaySize.x / static_cast<float>(Screen::width());
     toDisplayY_ = io.DisplaySize.y / screenHeight_;
 
-    // F1 comes through the game's input, so scripted runs can open the help too.
-    if (Input::GetKeyDown(KeyCode::F1)) helpShown_ = !helpShown_;
+    // The toggle comes through the game's input, so scripted runs can open the help too.
+    if (Input::GetActionDown(help_.toggleAction)) helpShown_ = !helpShown_;
 
     drawnGraphics_ = 0;
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
@@ -189,7 +187,7 @@ void UIRenderer::Render() {
         // The stick first: the HUD's buttons and the full-screen fade go over it.
         FindJoystick(*engine);
         DrawJoystick(list);
-        if (UISystem* ui = engine->GetService<UISystem>()) {
+        if (UISystem* ui = engine->Service<UISystem>()) {
             for (const UISystem::DrawEntry& e : ui->LayoutForDrawing()) DrawGraphic(list, *e.graphic, e.rect);
         }
     }
@@ -360,37 +358,18 @@ void UIRenderer::DrawJoystick(ImDrawList& list) {
 }
 
 void UIRenderer::DrawHelp() {
-    struct Row {
-        const char* keys;
-        const char* action;
-    };
-    static constexpr Row kDesktop[] = {
-        {"W A S D", "move"},         {"Mouse", "look (the cursor is captured)"},
-        {"Left Shift", "run"},       {"C", "crouch"},
-        {"Space", "jump"},           {"Q / E", "peek left / right"},
-        {"Right button", "aim"},     {"F1", "this help"},
-        {"Escape", "quit"},
-    };
-    static constexpr Row kTouch[] = {
-        {"Left half", "touch and drag: the joystick moves you"},
-        {"Right half", "drag to look around"},
-        {"Buttons", "run, crouch, jump, peek left / right, aim"},
-        {"Mouse", "stands in for one finger"},
-        {"F1", "this help"},
-        {"Escape", "quit"},
-    };
     ImGui::SetNextWindowPos(ImVec2(16.0f, 72.0f), ImGuiCond_FirstUseEver);   // below the bars
     ImGui::SetNextWindowBgAlpha(0.85f);
     if (ImGui::Begin("Controls", &helpShown_, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse)) {
-        ImGui::TextUnformatted(touchScheme_ ? "Touch controls" : "Keyboard and mouse");
+        ImGui::TextUnformatted(help_.title.c_str());
         ImGui::Separator();
         if (ImGui::BeginTable("keys", 2, ImGuiTableFlags_SizingFixedFit)) {
-            for (const Row& row : touchScheme_ ? std::span<const Row>(kTouch) : std::span<const Row>(kDesktop)) {
+            for (const HelpSheet::Row& row : help_.rows) {
                 ImGui::TableNextRow();
                 ImGui::TableSetColumnIndex(0);
-                ImGui::TextUnformatted(row.keys);
+                ImGui::TextUnformatted(row.keys.c_str());
                 ImGui::TableSetColumnIndex(1);
-                ImGui::TextUnformatted(row.action);
+                ImGui::TextUnformatted(row.text.c_str());
             }
             ImGui::EndTable();
         }

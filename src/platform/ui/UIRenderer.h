@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include <SDL2/SDL_events.h>
 
 #include "platform/core/EngineService.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
+#include "platform/ui/HelpSheet.h"
 #include "platform/ui/Rect.h"
 
 struct SDL_Window;
@@ -35,12 +37,16 @@ class Text;
 //   - the floating joystick, where it is shown, under all of them.
 //
 // The full-screen fade is a UI image like any other, and being the topmost canvas it covers the
-// whole picture. The controls help (F1) is a real ImGui window on top of everything.
+// whole picture. The controls help is a real ImGui window on top of everything; its rows and
+// the action that toggles it come from the game (SetHelp).
 class UIRenderer final : public EngineService {
 public:
+    static constexpr ServiceSlot kSlot = ServiceSlot::UIRenderer;
     UIRenderer();
     ~UIRenderer() override;
 
+    // The engine's UI renderer, put in its slot on the first call (a window's run makes it when
+    // the window opens, after the scene renderer).
     static UIRenderer& Of(Engine& engine);
 
     // Starts ImGui on the window's current OpenGL context; false with a message.
@@ -49,14 +55,15 @@ public:
     bool initialized() const { return initialized_; }
 
     // Lets ImGui see a window event. True when the event is ImGui's alone (a click on the help
-    // window), so the game's input should not see it. F1 (through the game's input) toggles the
-    // help.
+    // window), so the game's input should not see it.
     bool HandleEvent(const SDL_Event& event);
 
     bool helpShown() const { return helpShown_; }
     void SetHelpShown(bool shown) { helpShown_ = shown; }
-    // The scheme the help describes.
-    void SetTouchScheme(bool touch) { touchScheme_ = touch; }
+    // The help to show; its toggle action, read through the game's input each frame, opens and
+    // closes it (so scripted runs can open it too).
+    void SetHelp(HelpSheet sheet) { help_ = std::move(sheet); }
+    const HelpSheet& help() const { return help_; }
 
     // Graphics drawn in the last frame, for tests and the log.
     int lastDrawnGraphics() const { return drawnGraphics_; }
@@ -79,7 +86,7 @@ private:
 
     bool initialized_ = false;
     bool helpShown_ = false;
-    bool touchScheme_ = false;
+    HelpSheet help_;
     int drawnGraphics_ = 0;
     float screenHeight_ = 720.0f;   // pixels
     float toDisplayX_ = 1.0f;       // ImGui units per pixel

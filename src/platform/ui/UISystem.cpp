@@ -34,21 +34,17 @@ bool Finite(Vector2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 }  // namespace
 
-UISystem& UISystem::Of(Engine& engine) {
-    if (UISystem* existing = engine.GetService<UISystem>()) return *existing;
-    // The input service first: services run in the order they were added, and the UI routes
-    // what the input gathered in the same frame.
-    InputService& input = InputService::Of(engine);
-    UISystem* ui = engine.AddService(std::make_unique<UISystem>());
-    ui->engine_ = &engine;
-    input.SetTouchOverUI([ui](const Touch& touch) { return ui->ClaimsTouch(touch); });
-    return *ui;
+UISystem::UISystem(Engine& engine) : engine_(&engine) {
+    if (InputService* input = engine.Service<InputService>())
+        input->SetTouchOverUI([this](const Touch& touch) { return ClaimsTouch(touch); });
 }
+
+UISystem& UISystem::Of(Engine& engine) { return *engine.Service<UISystem>(); }
 
 // ---- input ----
 
 void UISystem::OnInput() {
-    InputService* input = engine_ ? engine_->GetService<InputService>() : nullptr;
+    InputService* input = engine_ ? engine_->Service<InputService>() : nullptr;
     if (!input) return;
 
     for (int i = 0; i < input->touchCount(); ++i) {

@@ -42,7 +42,10 @@ struct Touch;
 class UISystem final : public EngineService {
 public:
     static constexpr int kMousePointerId = -1;
+    static constexpr ServiceSlot kSlot = ServiceSlot::UI;
 
+    // Routes the engine's input: the engine makes it right after the input service.
+    explicit UISystem(Engine& engine);
     static UISystem& Of(Engine& engine);
 
     // The topmost hit graphic at a screen point (pixels, origin bottom-left), or null.

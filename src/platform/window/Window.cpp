@@ -9,6 +9,7 @@
 
 #include "platform/core/Screen.h"
 #include "platform/input/Cursor.h"
+#include "platform/input/InputService.h"
 #include "platform/input/SdlInputSource.h"
 
 namespace platform {
@@ -90,6 +91,12 @@ bool Window::SetVsync(bool on) {
     return ok;
 }
 
+int Window::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (!window_ || SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 void Window::UpdateSize(SdlInputSource* input) {
     if (!window_) return;
     int w = 0, h = 0;
@@ -118,7 +125,8 @@ void Window::PumpEvents(SdlInputSource* input) {
                     UpdateSize(input);
                 break;
             case SDL_KEYDOWN:
-                if (event.key.keysym.sym == SDLK_ESCAPE) quitRequested_ = true;
+            case SDL_MOUSEBUTTONDOWN:
+                if (IsQuitPress(event)) quitRequested_ = true;
                 break;
             default:
                 break;
@@ -126,6 +134,16 @@ void Window::PumpEvents(SdlInputSource* input) {
         if (hook_ && hook_(event)) continue;
         if (input) input->HandleEvent(event);
     }
+}
+
+bool Window::IsQuitPress(const SDL_Event& event) const {
+    const InputService* input = InputService::Current();
+    if (!input || !InputActions::InRange(quitAction_)) return false;
+    InputBinding press;
+    if (event.type == SDL_KEYDOWN) press = InputBinding::Key(SdlInputSource::KeyFromSdl(event.key.keysym.sym));
+    // A touch SDL also reports as a click is a finger, not a button press.
+    else if (event.button.which != SDL_TOUCH_MOUSEID) press = InputBinding::Mouse(SdlInputSource::ButtonFromSdl(event.button.button));
+    return input->actions().IsBoundTo(quitAction_, press);
 }
 
 void Window::ApplyCursor() {

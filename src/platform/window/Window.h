@@ -26,7 +26,8 @@ struct WindowSettings {
 // The game's one window: SDL2 with an OpenGL 3.3 core context made current on the calling
 // thread. It polls SDL's events each frame, hands them to the input source (and to whoever wants
 // raw events first, such as the UI drawing), keeps Screen's size equal to the drawable size, and
-// reports a request to quit (the close button, or Escape). Mouse capture follows Cursor.
+// reports a request to quit (the close button, or a press bound to the game's quit action, seen
+// as the event arrives so the frame is not run). Mouse capture follows Cursor.
 class Window {
 public:
     // Gets a look at each event before the input does; returns true to keep it from the input
@@ -47,6 +48,8 @@ public:
     // Polls every pending event. The input source may be null (nothing reads input).
     void PumpEvents(SdlInputSource* input);
     void SetEventHook(EventHook hook) { hook_ = std::move(hook); }
+    // The action whose bindings (in the current engine's input) close the window; -1 for none.
+    void SetQuitAction(int action) { quitAction_ = action; }
     // Applies Cursor::lockState and Cursor::visible to the platform when they changed.
     void ApplyCursor();
     void Swap();
@@ -57,6 +60,9 @@ public:
     // Swap interval: true waits for the display. Returns whether the platform took it.
     bool SetVsync(bool on);
     bool vsync() const { return vsync_; }
+    // The refresh rate of the display the window is on, in Hz; 0 when the platform does not say
+    // (SDL's offscreen driver, for one).
+    int refreshRate() const;
 
     bool quitRequested() const { return quitRequested_; }
     void RequestQuit() { quitRequested_ = true; }
@@ -74,6 +80,7 @@ public:
 
 private:
     void UpdateSize(SdlInputSource* input);
+    bool IsQuitPress(const SDL_Event& event) const;
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -84,6 +91,7 @@ private:
     int drawableHeight_ = 0;
     int appliedLock_ = -1;
     int appliedVisible_ = -1;
+    int quitAction_ = -1;
     EventHook hook_;
 };
 

@@ -650,3 +650,44 @@ TEST(NavSettingsTest, ReadsTheAssetAndRefusesBadValues) {
 }
 
 }  // namespace
+
+TEST(NavigationSceneTest, OnlyASceneWithNavigationIsBakedOnLoad) {
+    Engine engine;
+    engine.scenes().Register(0, "plain", [](Engine&, std::string&) {
+        GameObject::Create("crate");
+        return true;
+    });
+    engine.scenes().Register(1, "walls only", [](Engine&, std::string&) {
+        GameObject::Create("wall")->AddComponent<NavMeshSource>()->walkable = false;
+        return true;
+    });
+    LogCapture log;
+    std::string error;
+    ASSERT_TRUE(engine.LoadSceneNow(0, error)) << error;
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front().text;
+    engine.LoadScene(1);
+    engine.Step(kDt);  // the switch happens at the end of this frame
+    EXPECT_EQ(engine.activeSceneIndex(), 1);
+    EXPECT_FALSE(Navigation::Of(engine).isBaked());
+    EXPECT_EQ(log.lines.size(), 1u);  // a scene with navigation and nothing walkable is still told so
+}
+
+TEST_F(NavigationTest, PathSearchesBeyondTheStepBudgetWaitTheirTurnInTheOrderAsked) {
+    nav->settings.pathsPerStep = 4;
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 10; ++i) agents.push_back(Agent({1.0f + 0.8f * static_cast<float>(i), 0.0f, 1.0f}));
+    Step();
+    // Asked last to first, so the order asked is not the order the agents joined in.
+    for (int i = 9; i >= 0; --i) ASSERT_TRUE(agents[static_cast<size_t>(i)]->SetDestination({5.0f, 0.0f, 8.0f}));
+    const int planned[] = {4, 8, 10};
+    for (int step = 0; step < 3; ++step) {
+        Step();
+        for (int i = 0; i < 10; ++i) {
+            const bool served = 9 - i < planned[step];
+            EXPECT_EQ(agents[static_cast<size_t>(i)]->pathPending(), !served) << "step " << step << ", agent " << i;
+            if (served) {
+                EXPECT_TRUE(agents[static_cast<size_t>(i)]->hasPath()) << "step " << step << ", agent " << i;
+            }
+        }
+    }
+}

@@ -39,6 +39,20 @@ struct StickWorld {
         stick = platform::GameObject::Create("joystick")->AddComponent<FloatingJoystick>();
         stick->radius = 100.0f;
         stick->deadZone = 0.1f;
+        // The desktop push comes from four actions; this world binds them as the game does.
+        using B = platform::InputBinding;
+        const B forward[] = {B::Key(KeyCode::W), B::Key(KeyCode::UpArrow)};
+        const B back[] = {B::Key(KeyCode::S), B::Key(KeyCode::DownArrow)};
+        const B left[] = {B::Key(KeyCode::A), B::Key(KeyCode::LeftArrow)};
+        const B right[] = {B::Key(KeyCode::D), B::Key(KeyCode::RightArrow)};
+        input.actions().Bind(0, forward);
+        input.actions().Bind(1, back);
+        input.actions().Bind(2, left);
+        input.actions().Bind(3, right);
+        stick->forwardAction = 0;
+        stick->backAction = 1;
+        stick->leftAction = 2;
+        stick->rightAction = 3;
     }
     void Frame(std::function<void(InputService&)> events = nullptr) {
         source->next = std::move(events);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
 #include "PhysicsTestSupport.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/physics/PhysicsWorld.h"
 
 using namespace platform;
 using namespace physics_test;
@@ -211,3 +213,47 @@ TEST(CharacterController, NonFiniteMotionMovesNothing) {
 }
 
 }  // namespace
+
+TEST(CharacterController, AMoverAtRestSweepsAgainOnlyWhenItsMoveOrTheSolidsChange) {
+    struct Case {
+        const char* name;
+        std::function<void(Room&)> change;
+        bool sweeps;                                       // the next move is worked out afresh
+        std::function<bool(const Room&, Vector3)> result;  // given where it stood before
+    };
+    auto stays = [](const Room& r, Vector3 before) { return r.mover->isGrounded && r.pos() == before; };
+    const Case cases[] = {
+        {"nothing changed", [](Room&) {}, false, stays},
+        {"a trigger passes by", [](Room&) { GameObject::Find("sound")->transform().SetPosition({0.6f, 1, 0}); }, false,
+         stays},
+        {"the floor is gone", [](Room&) { GameObject::Find("floor")->GetComponent<BoxCollider>()->SetEnabled(false); },
+         true, [](const Room& r, Vector3 before) { return !r.mover->isGrounded && r.pos().y < before.y; }},
+        {"the floor rises", [](Room&) { GameObject::Find("floor")->transform().SetPosition({0, -0.4f, 0}); }, true,
+         [](const Room& r, Vector3 before) { return r.pos().y > before.y + 0.05f; }},
+        {"a crate lands beside it", [](Room&) { Box("crate", {0.7f, 0.5f, 0.0f}, {1, 1, 1}); }, true,
+         [](const Room& r, Vector3 before) { return r.pos().x < before.x - 0.05f; }},
+        {"it crouches",
+         [](Room& r) {
+             r.mover->height = 1.0f;
+             r.mover->center = {0, 0.5f, 0};
+         },
+         true, stays},
+        {"its step height changes", [](Room& r) { r.mover->stepOffset = 0.2f; }, true, stays},
+    };
+    for (const Case& c : cases) {
+        Room room;
+        Box("sound", {9, 1, 9}, {1, 1, 1}, 0, true);
+        Physics::SyncTransforms();
+        PhysicsWorld& world = *PhysicsWorld::Current();
+        for (int i = 0; i < 3; ++i) room.mover->Move({0, -0.1f, 0});
+        const Vector3 before = room.pos();
+        const uint64_t resting = world.moverSweeps();
+        room.mover->Move({0, -0.1f, 0});
+        ASSERT_EQ(world.moverSweeps(), resting) << c.name << ": a mover at rest repeats its move without sweeping";
+        c.change(room);
+        Physics::SyncTransforms();
+        room.mover->Move({0, -0.1f, 0});
+        EXPECT_EQ(world.moverSweeps() > resting, c.sweeps) << c.name;
+        EXPECT_TRUE(c.result(room, before)) << c.name << ": at " << room.pos().x << " " << room.pos().y;
+    }
+}

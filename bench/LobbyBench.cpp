@@ -1,0 +1,102 @@
+// The lobby's costs: a purchase as the game makes it (the dollars and the item in one synced
+// write group) against one synced write in the same run, and a frame with the advertisement
+// placeholder up (its countdown included), which must not allocate.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "lobby/Currency.h"
+#include "lobby/LoadoutManager.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputService.h"
+#include "platform/packages/AdvertisingService.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/ui/UISystem.h"
+#include "support/AllocCounter.h"
+
+using namespace platform;
+
+namespace {
+
+// A store on a real file, installed for the game's Prefs calls, removed afterwards.
+class BenchStore {
+public:
+    BenchStore() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "roomclear-lobby-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
+        PrefsOpenResult opened = PrefsStore::OpenInDir(dir_);
+        store = std::move(opened.store);
+        if (store) Prefs::SetStore(store.get());
+    }
+    ~BenchStore() {
+        Prefs::SetStore(nullptr);
+        store.reset();
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+    std::unique_ptr<PrefsStore> store;
+
+private:
+    std::string dir_;
+};
+
+void BM_PrefsSetIntDurable(benchmark::State& state) {
+    BenchStore bench;
+    if (!bench.store) return state.SkipWithError("cannot open the store");
+    int dollars = 0;
+    for (auto _ : state)
+        if (!Prefs::SetInt("Dollars", ++dollars)) return state.SkipWithError("write failed");
+}
+BENCHMARK(BM_PrefsSetIntDurable)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// One weapon bought: the in-memory steps, the labels and one group of two synced writes.
+void BM_PurchaseDurable(benchmark::State& state) {
+    BenchStore bench;
+    if (!bench.store) return state.SkipWithError("cannot open the store");
+    Engine engine;
+    LoadoutManager* entry = GameObject::Create("Entry")->AddComponent<LoadoutManager>();
+    entry->cost = 300;
+    entry->weaponName = "AK47L";
+    Currency& wallet = engine.Record<Currency>();
+    int start = 1000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        entry->locked = true;
+        wallet.dollars = ++start;   // a new value each time, so every write reaches the file
+        Prefs::SetInt("AK47L", 0);
+        state.ResumeTiming();
+        entry->Buy();
+    }
+}
+BENCHMARK(BM_PurchaseDurable)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// A frame with the placeholder showing: the countdown ticks, the UI lays out and hit-tests.
+void BM_AdPlaceholderFrame(benchmark::State& state) {
+    Engine engine;
+    InputService::Of(engine);
+    UISystem& ui = UISystem::Of(engine);
+    AdvertisingService& ads = AdvertisingService::Of(engine);
+    ads.showSeconds = 1.0e9f;
+    ads.Initialize("bench", true, nullptr);
+    ads.Load("Rewarded_Android", nullptr);
+    for (int i = 0; i < 3; ++i) engine.Step(1.0f / 60.0f);
+    ads.Show("Rewarded_Android", nullptr);
+    for (int i = 0; i < 120; ++i) engine.Step(1.0f / 60.0f);   // warm
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        const uint64_t before = bench::AllocationCount();
+        engine.Step(1.0f / 60.0f);
+        benchmark::DoNotOptimize(ui.Raycast({640.0f, 360.0f}));
+        benchmark::DoNotOptimize(ui.LayoutForDrawing().size());
+        allocations += bench::AllocationCount() - before;
+    }
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_AdPlaceholderFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

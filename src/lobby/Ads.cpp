@@ -1,0 +1,25 @@
+#include "lobby/Ads.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/packages/AdvertisingService.h"
+
+const platform::MessageTable& Ads::Messages() {
+    static const platform::MessageTable table = platform::MessageTable().Add("InitializeAds", &Ads::InitializeAds);
+    return table;
+}
+
+void Ads::Awake() { InitializeAds(); }
+
+void Ads::InitializeAds() {
+    platform::AdvertisingService& ads = platform::AdvertisingService::Of(gameObject().engine());
+    _gameId = ads.platform == platform::RuntimePlatform::IPhonePlayer ? _iOSGameId : _androidGameId;
+    ads.Initialize(_gameId, _testMode, this);
+}
+
+void Ads::OnInitializationComplete() { platform::Log::Dev(false, "Advertising initialisation complete."); }
+
+void Ads::OnInitializationFailed(platform::AdsInitializationError error, const std::string& message) {
+    platform::Log::Dev(false, std::string("Advertising initialisation failed: ") + platform::ToString(error) + " - " +
+                                  message);
+}

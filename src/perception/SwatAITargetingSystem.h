@@ -1,0 +1,20 @@
+#pragma once
+
+#include "perception/AITargetingSystem.h"
+
+class SwatAI;
+
+// An officer's targeting system: its memory forgets dead, surrendered and arrested
+// suspects; it freezes once its officer is no longer alive.
+class SwatAITargetingSystem : public AITargetingSystem {
+public:
+    platform::Ref<SwatAI> swatAI;
+
+    SwatAITargetingSystem();
+
+    void Awake() override;
+    void Start() override;
+
+protected:
+    bool OwnerDead() const override;
+};

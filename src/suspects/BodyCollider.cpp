@@ -1,0 +1,1 @@
+#include "suspects/BodyCollider.h"

@@ -1,0 +1,1 @@
+#include "suspects/RagdollBones.h"
