@@ -17,6 +17,7 @@
 #include "platform/core/Random.h"
 #include "platform/input/InputService.h"
 #include "platform/input/InputSource.h"
+#include "platform/ui/Text.h"
 #include "player/Player.h"
 #include "support/TestRoomMission.h"
 
@@ -120,6 +121,33 @@ BENCHMARK(BM_PlayerFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_PlayerDesktopFrame(benchmark::State& state) { RunPlayerFrames(state, ControlScheme::Desktop); }
 BENCHMARK(BM_PlayerDesktopFrame)->Unit(benchmark::kMicrosecond);
+
+// The read-outs of a scene's HUD following vitals that change every frame (a sprint draining
+// stamina, bleeding), as the player's LateUpdate refreshes them.
+void BM_HudReadOutRefresh(benchmark::State& state) {
+    Mission mission;
+    if (!mission.player || !mission.player->staminaText || !mission.player->healthText) {
+        state.SkipWithError("no HUD read-outs in scene 0");
+        return;
+    }
+    Player& player = *mission.player;
+    uint64_t allocs = 0;
+    uint64_t refreshes = 0;
+    for (auto _ : state) {
+        player.stamina = static_cast<float>(refreshes % 101);
+        player.health = 100.0f - static_cast<float>(refreshes % 97);
+        const uint64_t before = Allocations();
+        player.UpdateUi();
+        allocs += Allocations() - before;
+        ++refreshes;
+        benchmark::DoNotOptimize(player.staminaText->text.data());
+    }
+    if (player.staminaText->text != std::to_string(static_cast<int>(player.stamina)))
+        state.SkipWithError("the stamina label does not show its value");
+    state.counters["allocs_per_refresh"] =
+        benchmark::Counter(refreshes ? static_cast<double>(allocs) / static_cast<double>(refreshes) : 0.0);
+}
+BENCHMARK(BM_HudReadOutRefresh)->Unit(benchmark::kNanosecond);
 
 // Reading and checking the player prefab with its weapon and controllers, then writing its
 // values into a player: the load-time cost of the editor values (never paid in a frame).

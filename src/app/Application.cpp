@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "app/QuitSignals.h"
 #include "app/RunLoop.h"
 #include "app/WindowedRun.h"
 #include "content/ActionTable.h"
@@ -18,6 +19,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputService.h"
 #include "platform/input/ScriptedInputSource.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
 
@@ -29,6 +31,7 @@ constexpr long long kDefaultHeadlessFrames = 600;
 
 RunLoop::Settings HeadlessSettings(const Options& options) {
     RunLoop::Settings settings;
+    settings.quitSignal = QuitSignals::Flag();
     settings.frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
     settings.fixedStep = true;
     settings.dt = static_cast<float>(options.dt);
@@ -43,6 +46,8 @@ int Run(const Options& options) {
         return 0;
     }
     const double processStart = RunLoop::RealClock().Now();
+    // From here on a terminal's Ctrl-C or a session's SIGTERM ends the run as quitting does.
+    const QuitSignals quitSignals;
     if (!options.assetsDir.empty()) platform::Assets::SetRoot(options.assetsDir);
     if (options.verbose) platform::Log::SetDebugEnabled(true);
 
@@ -72,6 +77,14 @@ int Run(const Options& options) {
         ~StoreRelease() { platform::Prefs::SetStore(nullptr); }
     } storeRelease;
     content::GameStart::BeginRun(engine);
+
+    // The layer table is read here, before anything asks a layer by name, so a bad one stops
+    // the run like any other bad asset instead of leaving the built-in names in force.
+    const platform::AssetError layers = platform::LayerMask::Load();
+    if (layers.failed()) {
+        std::fprintf(stderr, "%s\n", layers.message.c_str());
+        return 1;
+    }
 
     platform::InputService& input = platform::InputService::Of(engine);
     content::ActionTable::Install(input.actions());
@@ -109,7 +122,9 @@ int Run(const Options& options) {
     if (options.headless) {
         loop.Run(engine, HeadlessSettings(options), nullptr);
     } else {
-        loop.Run(engine, windowed.LoopSettings(options), &windowed);
+        RunLoop::Settings settings = windowed.LoopSettings(options);
+        settings.quitSignal = QuitSignals::Flag();
+        loop.Run(engine, settings, &windowed);
         status = windowed.Finish(loop, options);
     }
     if (!engine.fatalError().empty()) {

@@ -20,15 +20,16 @@ struct Options {
     int width = 1280;          // window size, pixels
     int height = 720;
     bool fullscreen = false;
-    std::string screenshot;    // a PNG of the last frame (with --frames), empty: none
+    std::string screenshot;    // a PNG of the last frame (with --frames of 1 or more, or --bench-frames), empty: none
     bool touch = false;        // the touch control scheme instead of keyboard and mouse
-    long long benchFrames = 0; // render this many frames and print frame-time percentiles
+    long long benchFrames = 0; // render this many frames (1 to 1000000) and print frame-time percentiles
     bool verbose = false;
     bool describeFields = false;  // print the editor field reference and stop
 };
 
 // Parses the command line. Returns -1 to go on with the run, or the exit status to stop with
-// (0 after --help, 2 on a bad option with one line in message).
+// (0 after --help on an otherwise good command line, the help in message; 2 on a bad option, with
+// or without --help, its one line in message, ranges stated in words).
 int ParseOptions(int argc, const char* const* argv, Options& options, std::string& message);
 
 }  // namespace app

@@ -46,6 +46,8 @@ void RunLoop::Run(platform::Engine& engine, const Settings& settings, Presenter*
     loopStart_ = clock_.Now();
     double last = loopStart_;
     for (long long frame = 0; settings.frames < 0 || frame < settings.frames; ++frame) {
+        // A signal that came during the last frame, its pacing, or the start-up, is a quit.
+        if (settings.quitSignal && *settings.quitSignal) engine.Quit();
         const double start = clock_.Now();
         if (presenter && !presenter->BeginFrame()) break;
         if (engine.quitRequested()) break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <csignal>
 
 #include "platform/window/FrameLimiter.h"
 
@@ -11,7 +12,7 @@ class Engine;
 namespace app {
 
 // The one loop of every run, headless or windowed: it steps the engine frame after frame until
-// the frame limit, the engine's quit or the window's, on a fixed step or on real time, and holds
+// the frame limit, the engine's quit (or a quit signal) or the window's, on a fixed step or on real time, and holds
 // a windowed run to a frame rate. What a window adds (events, drawing, the swap, the screenshot)
 // is the presenter's; a headless run has none.
 //
@@ -52,6 +53,8 @@ public:
         bool paced = false;        // hold a frame rate (real-time windowed play)
         bool vsync = false;        // the window took a swap interval that waits for the display
         int refreshRate = 0;       // the display's, in Hz; 0 when it does not say
+        // Raised from a signal handler: the run quits at the end of the frame it is seen in.
+        const volatile std::sig_atomic_t* quitSignal = nullptr;
     };
 
     enum class Pacing { None, Measuring, Vsync, Limiter };

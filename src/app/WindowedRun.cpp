@@ -1,11 +1,10 @@
 #include "app/WindowedRun.h"
 
-#include <stb_image_write.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "app/ScreenshotFile.h"
 #include "content/ActionTable.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioMixer.h"
@@ -112,11 +111,7 @@ bool WindowedRun::WriteScreenshot(const std::string& path, std::string& error) {
         error = "no frame to take a screenshot of";
         return false;
     }
-    if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
-        error = "cannot write the screenshot " + path;
-        return false;
-    }
-    return true;
+    return ScreenshotFile::Write(path, rgba, w, h, error);
 }
 
 RunLoop::Settings WindowedRun::LoopSettings(const Options& options) const {

@@ -1,7 +1,13 @@
 #include "content/FieldCatalog.h"
 
+#include "content/DoorPrefab.h"
 #include "content/PlayerPrefab.h"
+#include "content/UnderDoorView.h"
 #include "content/WeaponProfile.h"
+#include "interaction/DoorKick.h"
+#include "interaction/DoorMain.h"
+#include "interaction/HandleInteraction.h"
+#include "interaction/Interactable.h"
 #include "platform/packages/ShakeParameters.h"
 #include "platform/render/ColorGradingSettings.h"
 #include "platform/render/GrainSettings.h"
@@ -25,6 +31,13 @@ const std::vector<const platform::FieldTable*>& FieldCatalog::Tables() {
         &platform::VignetteSettings::Fields(),
         &platform::ColorGradingSettings::Fields(),
         &platform::GrainSettings::Fields(),
+        &HandleInteraction::Fields(),
+        &Interactable::Fields(),
+        &DoorMain::Fields(),
+        &DoorKick::Fields(),
+        &DoorPrefab::Leaf::Fields(),
+        &DoorPrefab::Sound::Fields(),
+        &UnderDoorView::Lens::Fields(),
     };
     return tables;
 }

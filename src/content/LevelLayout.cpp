@@ -8,6 +8,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/assets/FieldTable.h"
 #include "platform/core/Engine.h"
+#include "platform/nav/NavMeshSource.h"
 #include "platform/render/Light.h"
 #include "platform/render/PostProcessVolume.h"
 
@@ -21,7 +22,16 @@ using platform::AssetReader;
 constexpr platform::AssetLimits kWorld{.min = -500.0, .max = 500.0};
 constexpr platform::AssetLimits kExtent{.min = 0.01, .max = 500.0};
 
-LevelLayout::Solid ReadSolid(const AssetReader& s) {
+void ReadEffects(const AssetReader& e, platform::PostProcessProfile& out) {
+    if (!e.present()) return;
+    platform::VignetteSettings::Fields().Read(e.OptionalObject("vignette"), out.vignette);
+    platform::ColorGradingSettings::Fields().Read(e.OptionalObject("colorGrading"), out.colorGrading);
+    platform::GrainSettings::Fields().Read(e.OptionalObject("grain"), out.grain);
+}
+
+}  // namespace
+
+LevelLayout::Solid LevelLayout::ReadSolid(const AssetReader& s) {
     LevelLayout::Solid solid;
     solid.name = s.String("name");
     if (s.ok() && solid.name.empty()) s.Fail("name", "must not be empty");
@@ -32,15 +42,6 @@ LevelLayout::Solid ReadSolid(const AssetReader& s) {
     solid.color = s.ColorOr("color", platform::Color::white());
     return solid;
 }
-
-void ReadEffects(const AssetReader& e, platform::PostProcessProfile& out) {
-    if (!e.present()) return;
-    platform::VignetteSettings::Fields().Read(e.OptionalObject("vignette"), out.vignette);
-    platform::ColorGradingSettings::Fields().Read(e.OptionalObject("colorGrading"), out.colorGrading);
-    platform::GrainSettings::Fields().Read(e.OptionalObject("grain"), out.grain);
-}
-
-}  // namespace
 
 platform::AssetError LevelLayout::Read(const AssetReader& file, LevelLayout& out) {
     LevelLayout level;
@@ -53,7 +54,7 @@ platform::AssetError LevelLayout::Read(const AssetReader& file, LevelLayout& out
         solids.Fail("has " + std::to_string(solids.size()) + " solids, more than the " + std::to_string(kMaxSolids) +
                     " a level may have");
     for (int i = 0; i < solids.size(); ++i) {
-        level.solids.push_back(ReadSolid(solids.At(i).AsObject()));
+        level.solids.push_back(LevelLayout::ReadSolid(solids.At(i).AsObject()));
         // Tests and the notes find pieces by name, so a name stands for one piece.
         for (int j = 0; j < i && file.ok(); ++j)
             if (level.solids[static_cast<size_t>(j)].name == level.solids.back().name)
@@ -84,6 +85,7 @@ platform::PostProcessVolume* LevelLayout::Build() const {
     platform::GameObject* geometry = Primitives::Node(name.empty() ? "Level" : name, nullptr);
     for (const Solid& s : solids)
         Primitives::Box(s.name, &geometry->transform(), s.position, s.rotation, s.size, s.color, true);
+    AddNavigation(*geometry);
 
     platform::GameObject* sunObject = Primitives::Node("Directional Light", nullptr, {}, sun.rotation);
     platform::Light* light = sunObject->AddComponent<platform::Light>();
@@ -97,6 +99,15 @@ platform::PostProcessVolume* LevelLayout::Build() const {
     volume->profile = std::make_shared<platform::PostProcessProfile>(effects);
     volume->isGlobal = true;
     return volume;
+}
+
+// Floors are walked on; every other solid takes its room away, so walled rooms bake apart and
+// join only through their doorways' links.
+void LevelLayout::AddNavigation(platform::GameObject& geometry) const {
+    for (const Solid& s : solids) {
+        platform::Transform* piece = geometry.transform().Find(s.name);
+        if (piece) piece->gameObject().AddComponent<platform::NavMeshSource>()->walkable = s.kind == Kind::Floor;
+    }
 }
 
 const LevelLayout::Solid* LevelLayout::Find(std::string_view solidName) const {

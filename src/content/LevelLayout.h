@@ -11,6 +11,7 @@
 #include "platform/render/PostProcessProfile.h"
 
 namespace platform {
+class GameObject;
 class PostProcessVolume;
 }
 
@@ -55,12 +56,17 @@ public:
 
     static platform::AssetError Load(std::string_view assetName, LevelLayout& out);
     static platform::AssetError Read(const platform::AssetReader& file, LevelLayout& out);
+    // One entry of a "solids" list; problems go on the reader.
+    static Solid ReadSolid(const platform::AssetReader& solid);
 
     // Creates the level's objects in the current engine and returns its post-processing volume.
     platform::PostProcessVolume* Build() const;
 
     const Solid* Find(std::string_view solidName) const;
     int Count(Kind kind) const;
+
+private:
+    void AddNavigation(platform::GameObject& geometry) const;
 };
 
 }  // namespace content

@@ -1,7 +1,12 @@
 #include "content/PlayerHud.h"
 
+#include <algorithm>
+#include <limits>
+#include <utility>
+
 #include "content/ActionTable.h"
 #include "content/LayerNames.h"
+#include "interaction/HandleInteraction.h"
 #include "platform/core/Engine.h"
 #include "platform/packages/FloatingJoystick.h"
 #include "platform/packages/TouchControlsToggle.h"
@@ -10,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIRenderer.h"
 #include "player/Player.h"
 
 namespace content {
@@ -69,6 +75,57 @@ platform::Text* Label(const std::string& name, platform::Transform& parent, cons
     return label;
 }
 
+const platform::MessageTable* TargetOperations(const std::string& target) {
+    if (target == "Player") return &Player::Messages();
+    if (target == "HandleInteraction") return &HandleInteraction::Messages();
+    return nullptr;
+}
+
+platform::Component* TargetOf(Player& player, const std::string& target) {
+    if (target == "HandleInteraction") return player.handleInteraction.get();
+    return &player;
+}
+
+// The interaction handler's prompt: a panel that shows while something actionable is under the
+// crosshair, its text, and the hold's indicator filling along its bottom edge.
+void BuildPrompt(const PlayerHud& hud, platform::Transform& top, HandleInteraction& handler) {
+    platform::GameObject* panel = UiObject("InteractionText", top, hud.prompt);
+    platform::Image* back = panel->AddComponent<platform::Image>();
+    back->color = hud.prompt.color;
+    back->raycastTarget = false;
+    platform::Text* text = Label("Text", panel->transform(), hud.promptText, "");
+    text->alignment = platform::Text::Alignment::MiddleCenter;
+    text->text.reserve(64);  // prompts are re-set every frame: no reallocation once running
+    platform::GameObject* fillObject = UiObject("Indicator", panel->transform(), hud.indicator);
+    platform::Image* fill = fillObject->AddComponent<platform::Image>();
+    fill->color = hud.indicator.color;
+    fill->type = platform::Image::Type::Filled;
+    fill->fillMethod = platform::Image::FillMethod::Horizontal;
+    fill->fillOrigin = 0;
+    fill->raycastTarget = false;
+    fill->SetFillAmount(0.0f);
+    panel->SetActive(false);
+    handler.interactionText = panel;
+    handler.text = text;
+    handler.indicator = fill;
+}
+
+// Where the controls help opens: left-aligned with the vitals and below the lowest of those
+// hung from the top of the screen, in canvas units from its top-left.
+platform::Vector2 BelowTheVitals(const PlayerHud& hud) {
+    constexpr float kGap = 16.0f;
+    float left = std::numeric_limits<float>::max();
+    float bottom = 0.0f;
+    for (const PlayerHud::Element* e : {&hud.healthBar, &hud.staminaBar, &hud.healthText, &hud.staminaText}) {
+        if (e->anchor.y < 1.0f) continue;   // only the elements hung from the top edge
+        // The anchor is the pivot: the rect hangs its full height below its position.
+        bottom = std::max(bottom, -e->position.y + e->size.y);
+        if (e->anchor.x <= 0.0f) left = std::min(left, e->position.x);
+    }
+    if (left == std::numeric_limits<float>::max()) left = kGap;
+    return {std::max(0.0f, left), bottom + kGap};
+}
+
 }  // namespace
 
 PlayerHud PlayerHud::Read(const AssetReader& hud) {
@@ -85,15 +142,28 @@ PlayerHud PlayerHud::Read(const AssetReader& hud) {
     h.joystickRadius = joystick.FloatOr("radius", h.joystickRadius, {.min = 1.0, .max = 2000.0});
     h.joystickDeadZone = joystick.FloatOr("deadZone", h.joystickDeadZone, {.min = 0.0, .max = 0.9});
 
+    h.prompt = ReadElement(hud.Object("prompt"), {.color = {0.0f, 0.0f, 0.0f, 0.55f}});
+    h.promptText = ReadElement(hud.Object("promptText"), {.fontSize = 20});
+    h.indicator = ReadElement(hud.Object("indicator"), {.color = {0.95f, 0.85f, 0.3f, 1.0f}});
+    h.dot = ReadElement(hud.Object("dot"), {.color = {1.0f, 1.0f, 1.0f, 0.8f}});
     const AssetReader list = hud.Array("buttons");
     for (int i = 0; i < list.size(); ++i) {
         const AssetReader b = list.At(i).AsObject();
         ButtonLayout button;
         button.name = b.String("name");
-        button.call = b.String("call");
-        // A button bound to an operation the player does not have would do nothing when pressed.
-        if (b.ok() && !Player::Messages().Find(button.call))
-            b.Fail("call", "the player has no operation \"" + button.call + "\"");
+        button.target = b.StringOr("target", button.target);
+        const platform::MessageTable* operations = TargetOperations(button.target);
+        if (b.ok() && !operations) b.Fail("target", "the player has no component \"" + button.target + "\"");
+        const bool held = b.OptionalMember("press").present() || b.OptionalMember("release").present();
+        button.call = held ? b.StringOr("call", "") : b.String("call");
+        button.press = b.StringOr("press", "");
+        button.release = b.StringOr("release", "");
+        // A button bound to an operation its target does not have would do nothing when pressed.
+        for (const auto& [key, name] : {std::pair{"call", &button.call}, std::pair{"press", &button.press},
+                                        std::pair{"release", &button.release}})
+            if (b.ok() && operations && !name->empty() && !operations->Find(*name))
+                b.Fail(key, "the " + std::string(button.target == "Player" ? "player" : button.target) +
+                                " has no operation \"" + *name + "\"");
         button.label = b.StringOr("label", button.name);
         button.rect = ReadElement(b, {.color = {1.0f, 1.0f, 1.0f, 0.35f}});
         h.buttons.push_back(std::move(button));
@@ -122,6 +192,10 @@ platform::GameObject* PlayerHud::Build(Player& player) const {
     ActionTable::BindJoystick(*joystick);
     player.joyStick = joystick;
 
+    // The controls help opens below the vitals and grows with them, so it never covers them.
+    if (platform::UIRenderer* ui = root->engine().Service<platform::UIRenderer>())
+        ui->PlaceHelp(*canvas, BelowTheVitals(*this));
+
     player.playerImage = Bar("HealthBar", top, healthBar, barBackground);
     player.playerStaminaImage = Bar("StaminaBar", top, staminaBar, barBackground);
     player.healthText = Label("HealthText", top, healthText, "100");
@@ -139,7 +213,11 @@ platform::GameObject* PlayerHud::Build(Player& player) const {
         platform::Image* face = object->AddComponent<platform::Image>();
         face->color = layout.rect.color;
         platform::Button* button = object->AddComponent<platform::Button>();
-        button->onClick.AddCall(&player, layout.call);
+        // A player built without the named component leaves the button unbound.
+        platform::Component* target = TargetOf(player, layout.target);
+        if (target && !layout.call.empty()) button->onClick.AddCall(target, layout.call);
+        if (target && !layout.press.empty()) button->onPointerDown.AddCall(target, layout.press);
+        if (target && !layout.release.empty()) button->onPointerUp.AddCall(target, layout.release);
         PlayerHud::Element caption = layout.rect;
         caption.anchor = {0.5f, 0.5f};
         caption.position = {};
@@ -148,6 +226,12 @@ platform::GameObject* PlayerHud::Build(Player& player) const {
             platform::Text::Alignment::MiddleCenter;
     }
     player.playButtons = playButtons;
+
+    if (player.handleInteraction) BuildPrompt(*this, top, *player.handleInteraction);
+    platform::GameObject* dotObject = UiObject("CentreDot", top, dot);
+    platform::Image* dotImage = dotObject->AddComponent<platform::Image>();
+    dotImage->color = dot.color;
+    dotImage->raycastTarget = false;
 
     // Last, so it draws over everything while the mission fades in; it lets every touch through.
     platform::GameObject* fade = UiObject("Fade", top, {.anchor = {0.0f, 0.0f}});

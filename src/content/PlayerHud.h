@@ -30,7 +30,10 @@ public:
     };
     struct ButtonLayout {
         std::string name;
-        std::string call;    // the Player operation the button runs
+        std::string target = "Player";  // the component of the player's root whose operations it runs
+        std::string call;    // the operation a click runs (none for a held control)
+        std::string press;   // the operations a held control runs as it goes down and comes up
+        std::string release;
         std::string label;
         Element rect;
     };
@@ -46,12 +49,18 @@ public:
     float joystickRadius = 100.0f;
     float joystickDeadZone = 0.1f;
     std::vector<ButtonLayout> buttons;
+    // The interaction prompt (a panel with its text and the hold's filled indicator, inside it)
+    // and the centre dot. None of them takes touches: a touch that starts on them still steers.
+    Element prompt;
+    Element promptText;
+    Element indicator;
+    Element dot;
 
     // Reads the "hud" object; problems are recorded on the reader (the caller finishes it).
     static PlayerHud Read(const platform::AssetReader& hud);
 
     // Builds the canvas as a root object and wires the player's bars, labels, fade image,
-    // joystick and play buttons. Returns the canvas object.
+    // joystick and play buttons, and the interaction handler's prompt. Returns the canvas object.
     platform::GameObject* Build(Player& player) const;
 };
 

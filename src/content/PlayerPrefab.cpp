@@ -22,6 +22,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PostProcessVolume.h"
+#include "interaction/HandleInteraction.h"
 #include "player/Player.h"
 
 namespace content {
@@ -34,6 +35,9 @@ using platform::Vector3;
 // Every editor value of the Player, keyed by the field's own name. Fields the asset leaves out
 // keep the component's defaults (the movement speeds default to the game's standard ones).
 void ReadPlayer(const AssetReader& p, Player& player) { Player::Fields().Read(p, player, &ContentResolver::Instance()); }
+void ReadInteraction(const AssetReader& o, HandleInteraction& handler) {
+    HandleInteraction::Fields().Read(o, handler, &ContentResolver::Instance());
+}
 
 platform::AudioSource* Source(const std::string& name, platform::Transform* parent, Vector3 position,
                               float maxDistance, float spatialBlend) {
@@ -137,6 +141,7 @@ platform::AssetError PlayerPrefab::Read(const AssetReader& file, PlayerPrefab& o
     }
 
     prefab.player_.Check(file.Object("player"), &ReadPlayer);
+    prefab.interaction_.Check(file.Object("interaction"), &ReadInteraction);
     return file.FinishInto(prefab, out, nested);
 }
 
@@ -167,6 +172,10 @@ Player* PlayerPrefab::Spawn(Vector3 feet, float yaw, platform::PostProcessVolume
     Player* player = root->AddComponent<Player>();
     ApplyTo(*player);
     player->characterController = controller;
+    // After the Player, so the handler's look test follows the frame's look and move.
+    HandleInteraction* handler = root->AddComponent<HandleInteraction>();
+    interaction_.ApplyTo(*handler);
+    player->handleInteraction = handler;
     player->postProcessVolume = volume;
 
     auto pivot = [&](const char* name, platform::Transform& parent, Vector3 position = {}) {

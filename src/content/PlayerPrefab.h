@@ -19,18 +19,20 @@ namespace platform {
 class GameObject;
 class PostProcessVolume;
 }  // namespace platform
+class HandleInteraction;
 class Player;
 
 namespace content {
 
 // The mission player as assets/prefabs/player.json describes it: the Player's editor values
-// (under "player", keyed by the fields' own names), the character mover, the camera, the legs
+// (under "player", keyed by the fields' own names), the interaction handler's reach and mask
+// (under "interaction"), the character mover, the camera, the legs
 // and their controller, the falling head, the sounds, the gunshot and shout volumes, the HUD
 // and the weapons it carries (each a weapons/*.json profile).
 //
 // The camera rig, from the body down (each pivot carries one kind of motion, so they add up):
 //
-//   Player (tag "Player", layer "Player": CharacterController, Player)
+//   Player (tag "Player", layer "Player": CharacterController, Player, HandleInteraction)
 //   ├─ viewRoot        pitch and eye height (1.6 standing, 0.9 crouched)
 //   │  └─ cameraRoot   peek side-step
 //   │     └─ peekPivot   peek roll
@@ -113,6 +115,7 @@ public:
 
 private:
     platform::CheckedFields<Player> player_;  // the checked "player" object
+    platform::CheckedFields<HandleInteraction> interaction_;  // the checked "interaction" object
 };
 
 }  // namespace content

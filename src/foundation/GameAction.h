@@ -4,7 +4,7 @@
 // platform::Input::GetAction / GetActionDown / GetActionUp, never a key code, so a rebinding
 // reaches every reader. content::ActionTable gives each its name, default keys and help line.
 // Saved bindings name actions by the table's names, not by these numbers; new actions (fire,
-// reload, switch weapon, interact, the squad's orders) go before Count.
+// reload, switch weapon, the squad's orders) go before Count.
 enum class GameAction : int {
     MoveForward,
     MoveBack,
@@ -19,5 +19,6 @@ enum class GameAction : int {
     Warn,
     Help,
     Quit,
+    Interact,
     Count
 };

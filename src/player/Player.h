@@ -35,6 +35,7 @@ class Transform;
 struct Touch;
 }  // namespace platform
 class Gun;
+class HandleInteraction;
 class Healing;
 struct StartUpInventory;
 
@@ -288,6 +289,7 @@ public:
     float staminaTimer = 0.0f;
 
     // --- "References"
+    platform::Ref<HandleInteraction> handleInteraction;  // the interaction handler on this object
     platform::Ref<platform::GameObject> legs;      // the visible legs model
     platform::Ref<platform::PostProcessVolume> postProcessVolume;
     // The vignette that bleeding darkens, taken from the volume's profile at start. The player
@@ -313,6 +315,8 @@ public:
     // --- lifecycle
     void Start() override;
     void Update() override;
+    // The read-outs follow the vitals after everything of the frame has acted on them.
+    void LateUpdate() override;
     void OnTriggerEnter(platform::Collider& other) override;
 
     // --- on-screen buttons (also reachable by name)
@@ -329,6 +333,8 @@ public:
     void StaminaAndHealth();
     void VitalCap();
     void VitalImprove(const Healing& healing);
+    // Writes the health and stamina figures (whole numbers, truncated) into their labels where
+    // they changed; it never allocates.
     void UpdateUi();
     void StartShake();
     void KickFalse();

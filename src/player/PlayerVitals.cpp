@@ -1,6 +1,10 @@
 // Health, stamina, bleeding and its vignette, damage, the door-kick camera and weapon moves,
 // and the shout.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <string>
+#include <string_view>
 
 #include "foundation/Healing.h"
 #include "platform/audio/AudioClip.h"
@@ -98,12 +102,33 @@ void Player::VitalImprove(const Healing& healing) {
     stamina += static_cast<float>(healing.staminaValue);
 }
 
-void Player::UpdateUi() {
-    if (staminaText) staminaText->text = std::to_string(static_cast<int>(stamina));
-    if (healthText) healthText->text = std::to_string(static_cast<int>(health));
+namespace {
+
+// The figure a label shows for a vital: the whole part, 0 for a value that is not a number.
+void ShowFigure(platform::Text* label, float value) {
+    if (!label) return;
+    const float shown = std::isfinite(value) ? std::clamp(value, -1.0e6f, 1.0e6f) : 0.0f;
+    char digits[16];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, static_cast<int>(shown));
+    if (error != std::errc()) return;
+    const std::string_view figure(digits, static_cast<size_t>(end - digits));
+    // A few characters stay within the string's own storage: assigning them never allocates.
+    if (label->text != figure) label->text.assign(figure);
 }
 
+}  // namespace
+
+void Player::UpdateUi() {
+    ShowFigure(staminaText.get(), stamina);
+    ShowFigure(healthText.get(), health);
+}
+
+void Player::LateUpdate() { UpdateUi(); }
+
+// The door kick runs this and WeaponUp on its own component: they hold the player by Ref and
+// end if it is gone.
 Sequence Player::KickDoorCam() {
+    const platform::Ref<Player> self(this);
     if (!viewRoot) co_return;
     cameraRotation = viewRoot->localRotation;
     // Angles read back in [0, 360): a view pitched up by 10 degrees swings through 350 of them.
@@ -113,6 +138,7 @@ Sequence Player::KickDoorCam() {
         if (viewRoot) viewRoot->SetLocalEulerAngles(Vector3::Lerp(start, Vector3::zero(), swing.Progress()));
         swing.Advance();
         co_await NextFrame{};
+        if (!self) co_return;
     }
     Invoke("StartShake", 0.1f);
     StartSequence(KickDoorCamReset());
@@ -132,6 +158,7 @@ Sequence Player::KickDoorCamReset() {
 }
 
 Sequence Player::WeaponUp() {
+    const platform::Ref<Player> self(this);
     Phase move{weaponUpDuration};
     while (move.Running()) {
         const float t = move.Progress();
@@ -141,6 +168,7 @@ Sequence Player::WeaponUp() {
         }
         move.Advance();
         co_await NextFrame{};
+        if (!self) co_return;
     }
 }
 

@@ -49,6 +49,7 @@ TEST(ActionTable, TheHelpOfEachSchemeListsItsActionsFromTheBindingsInForce) {
         {"D / Right Arrow", "move right"}, {"Mouse", "look (the cursor is captured)"},
         {"Left Shift", "run while held"}, {"C", "crouch / stand up"}, {"Space", "jump"}, {"Q", "peek left"},
         {"E", "peek right"}, {"Right button", "aim / lower the sights"}, {"V", "shout a warning"},
+        {"F", "act on what you look at (hold for the under-door camera); shout at nothing"},
         {"F1", "this help"}, {"Escape", "quit"},
     };
     EXPECT_EQ(desktop.rows.size(), std::size(desktopRows));

@@ -125,6 +125,63 @@ TEST_F(ContentAssets, ABadAssetGivesItsOneLineAndBuildsNothing) {
     }
 }
 
+// The doors' files: what the door's motions and sounds need, the placements and the walls they
+// cut, and the interaction button's bindings.
+TEST_F(ContentAssets, ABadDoorAssetGivesItsOneLine) {
+    struct Case {
+        const char* asset;
+        const char* from;
+        const char* to;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"prefabs/door.json", R"(0.4},
+      {"name": "door_breach_impact", "length": 0.5})", "0.4}",
+         "prefabs/door.json: door.clips: needs 4 clips: opening, closing, locked, breach"},
+        {"prefabs/door.json", R"("halfOpenDuration": 0.35)", R"("halfOpenDuration": 0)",
+         "prefabs/door.json: door.halfOpenDuration: must be a finite number above 0"},
+        // JSON holds no infinity: the file itself is refused.
+        {"prefabs/door.json", R"("aiBreachDuration": 0.25)", R"("aiBreachDuration": 1e999)",
+         "prefabs/door.json: (file): number overflow ..."},
+        {"prefabs/door.json", R"("fullYRot": 90)", R"("fullYRot": 95)",
+         "prefabs/door.json: door.fullYRot: must be at most 90, got 95"},
+        {"prefabs/door.json", R"("halfYRot": 15)", R"("halfYRot": 0)",
+         "prefabs/door.json: door.halfYRot: must be above 0 and at most 90"},
+        {"prefabs/door.json", R"("halfYRot": 15)", R"("halfYRot": 90)",
+         "prefabs/door.json: door.halfYRot: must be below fullYRot"},
+        {"prefabs/door.json", R"("interactionType": "Hold")", R"("interactionType": "Normal")",
+         "prefabs/door.json: udc.interactionType: must be Hold"},
+        {"levels/testroom-doors.json", R"("doorAxis": "x")", R"("doorAxis": "y")",
+         "levels/testroom-doors.json: doors[2].doorAxis: must be x or z (the leaf swings about the vertical)"},
+        {"levels/testroom-doors.json", R"(["WallNorth"])", R"(["WallNorthX"])",
+         "levels/testroom-doors.json: replaces[0]: the level has no solid named \"WallNorthX\""},
+        {"levels/testroom-doors.json", R"("name": "DoorLocked")", R"("name": "DoorPlain")",
+         "levels/testroom-doors.json: doors[1].name: another solid or door is named \"DoorPlain\""},
+        {"levels/testroom-doors.json", R"("name": "AnnexFloor")", R"("name": "Ramp")",
+         "levels/testroom-doors.json: solids[5].name: another solid or door is named \"Ramp\""},
+        {"prefabs/player.json", R"("press": "WarnMobile")", R"("press": "Shout")",
+         "prefabs/player.json: hud.buttons[6].press: the HandleInteraction has no operation \"Shout\""},
+        {"prefabs/player.json", R"("mask": ["Default", "Door"])", R"("mask": ["Default", "Doors"])",
+         "prefabs/player.json: interaction.mask[1]: no layer is named \"Doors\" in layers.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.asset) + ": " + c.to);
+        const std::string original = ReadFile(root_ / c.asset);
+        Edit(c.asset, c.from, c.to);
+        platform::Engine engine;
+        content::SceneTable::RegisterAll(engine.scenes());
+        std::string error;
+        EXPECT_FALSE(engine.LoadSceneNow(content::SceneTable::kTestRoom, error));
+        const std::string line = c.line;
+        if (line.size() > 3 && line.compare(line.size() - 3, 3, "...") == 0)
+            EXPECT_EQ(error.rfind(line.substr(0, line.size() - 3), 0), 0u) << error;
+        else
+            EXPECT_EQ(error, line);
+        EXPECT_EQ(engine.objectCount(), 0u) << "a bad asset must leave nothing half-built";
+        WriteFile(root_ / c.asset, original);
+    }
+}
+
 // Each kind of check a field table makes, on the shipped prefab and weapon, with the path of
 // the value in its file.
 TEST_F(ContentAssets, EachLimitOfAFieldTableIsRefusedWithItsPath) {

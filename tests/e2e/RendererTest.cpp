@@ -14,6 +14,7 @@
 #include "platform/core/Screen.h"
 #include "platform/input/InputService.h"
 #include "platform/input/InputSource.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Light.h"
@@ -258,6 +259,41 @@ TEST_F(GlWorld, PostProcessingFollowsTheVolume) {
     volume->isGlobal = false;
     p.vignette.intensity = 1.0f;
     EXPECT_EQ(Draw().At(1, 1).r, 255);
+}
+
+// A camera of higher depth than the main one draws the frame instead of it (the under-door
+// view), with the volumes around it, not around the main camera; disabled, the main one is back.
+TEST_F(GlWorld, TheEnabledCameraOfHighestDepthDrawsWithTheVolumesAroundIt) {
+    Shape(PrimitiveType::Cube, {0, 0, 0}, Color::red());
+    GameObject* feed = GameObject::Create("feed");
+    feed->transform().SetPosition({20, 0, -3});
+    Camera* view = feed->AddComponent<Camera>();
+    view->depth = 1.0f;
+    view->backgroundColor = Color::green();
+    GameObject* around = GameObject::Create("around the view");
+    around->transform().SetPosition({20, 0, -3});
+    around->AddComponent<BoxCollider>()->size = {2, 2, 2};
+    PostProcessVolume* local = around->AddComponent<PostProcessVolume>();
+    local->isGlobal = false;
+    local->profile->vignette.intensity = 1.0f;
+
+    GlTestWindow::Frame f = Draw();
+    EXPECT_TRUE(renderer->lastFrame().drewCamera);
+    EXPECT_EQ(f.At(W / 2, H / 2).g, 255);     // the view's background: the cube is out of its sight
+    EXPECT_EQ(f.At(W / 2, H / 2).r, 0);
+    EXPECT_TRUE(renderer->lastFrame().vignette);
+    EXPECT_LT(f.At(1, 1).g, 10);
+
+    view->depth = -1.0f;                      // below the main camera: the main one draws
+    f = Draw();
+    EXPECT_EQ(f.At(W / 2, H / 2).r, 255);
+    EXPECT_FALSE(renderer->lastFrame().vignette);
+    view->depth = 1.0f;
+    view->SetEnabled(false);
+    f = Draw();
+    EXPECT_EQ(f.At(W / 2, H / 2).r, 255);
+    EXPECT_EQ(f.At(1, 1).b, 255);
+    EXPECT_FALSE(renderer->lastFrame().vignette);
 }
 
 TEST_F(GlWorld, MeshesRebuiltInPlaceAreUploadedAgain) {

@@ -191,6 +191,10 @@ TEST(WindowedRun, AnUnwritableScreenshotFailsTheRun) {
         RunGame(dir, "--scene 0 --width 320 --height 180 --frames 2 --screenshot " + dir + "/no/such/folder/shot.png");
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("screenshot"), std::string::npos) << r.output;
+    // A device is no place for a picture: refused with one line, and left as it was.
+    const GameRun full = RunGame(dir, "--scene 0 --width 320 --height 180 --frames 2 --screenshot /dev/full");
+    EXPECT_EQ(full.status, 1) << full.output;
+    EXPECT_EQ(full.output, "roomclear: cannot write the screenshot /dev/full: not a regular file\n");
 }
 
 }  // namespace

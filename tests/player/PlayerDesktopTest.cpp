@@ -121,6 +121,8 @@ TEST(PlayerDesktop, EveryDefaultBindingOfTheActionTableReachesItsOperation) {
         {GameAction::PeekRight, [](const Rig& r) { return r.player->peekingRight; }},
         {GameAction::Aim, [](const Rig& r) { return r.player->aiming; }},
         {GameAction::Warn, [](const Rig& r) { return r.player->warning; }},
+        // With nothing under the crosshair the interaction handler's press shouts.
+        {GameAction::Interact, [](const Rig& r) { return r.player->warning; }},
     };
     int pressed = 0;
     for (const content::ActionTable::Entry& entry : content::ActionTable::Entries()) {
@@ -142,5 +144,5 @@ TEST(PlayerDesktop, EveryDefaultBindingOfTheActionTableReachesItsOperation) {
             ++pressed;
         }
     }
-    EXPECT_EQ(pressed, 15) << "W S A D and the arrows, Shift, C, Space, Q, E, right button, V";
+    EXPECT_EQ(pressed, 16) << "W S A D and the arrows, Shift, C, Space, Q, E, right button, V, F";
 }

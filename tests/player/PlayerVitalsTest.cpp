@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -98,6 +100,36 @@ TEST(PlayerVitals, StaminaDrainsWhileRunningAndRefillsAfterThePause) {
     EXPECT_GT(p.stamina, low + 5.0f);
     rig.Step(60 * 6);
     EXPECT_FLOAT_EQ(p.stamina, 100.0f);
+}
+
+TEST(PlayerVitals, TheReadOutsFollowTheirBarsFrameByFrame) {
+    Rig rig;
+    Player& p = *rig.player;
+    GameObject* labels = GameObject::Create("labels");
+    p.healthText = Child("healthText", labels->transform())->AddComponent<Text>();
+    p.staminaText = Child("staminaText", labels->transform())->AddComponent<Text>();
+    const auto shows = [&](const Text& label, float value) { return label.text == std::to_string(static_cast<int>(value)); };
+    rig.Step();
+    EXPECT_EQ(p.healthText->text, "100");
+    EXPECT_EQ(p.staminaText->text, "100");
+
+    rig.input.TouchDown(0, {200, 200});
+    rig.Step();
+    rig.input.TouchMove(0, {200, 300});
+    p.RunningTrue();
+    for (int frame = 0; frame < 240; ++frame) {
+        if (frame == 100) p.TakeDamage(30.0f);   // between frames, as a suspect's shot lands
+        rig.Step();
+        ASSERT_TRUE(shows(*p.staminaText, p.stamina)) << frame << ": " << p.staminaText->text << " for " << p.stamina;
+        ASSERT_TRUE(shows(*p.healthText, p.health)) << frame << ": " << p.healthText->text << " for " << p.health;
+    }
+    EXPECT_LT(p.stamina, 80.0f) << "the sprint drained it";
+    EXPECT_NEAR(rig.staminaBar->fillAmount() * 100.0f, p.stamina, 1e-3f);
+    EXPECT_LT(p.health, 70.5f);
+
+    p.TakeDamage(std::numeric_limits<float>::quiet_NaN());
+    rig.Step();
+    EXPECT_EQ(p.healthText->text, "0") << "a figure that is not a number reads 0";
 }
 
 TEST(PlayerVitals, HitOfAThousandKillsAndTheHeadFallsForward) {

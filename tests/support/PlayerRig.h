@@ -13,6 +13,7 @@
 #include "content/ActionTable.h"
 #include "foundation/StartUpInventory.h"
 #include "foundation/Weapon.h"
+#include "interaction/HandleInteraction.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioClip.h"
@@ -218,6 +219,11 @@ struct Rig {
             mover->center = options.center;
             mover->skinWidth = 0.02f;
             player = body->AddComponent<Player>();
+            // The interaction handler the prefab puts beside the player; with no camera in the rig
+            // its look test finds nothing, so the interaction button shouts.
+            player->handleInteraction = body->AddComponent<HandleInteraction>();
+            player->handleInteraction->interactionDistance = 3.0f;
+            player->handleInteraction->mask = 1u << 0 | 1u << 11;
             Build(options);
         }
         if (options.settle) Settle();

@@ -298,7 +298,7 @@ void GlRenderer::Render() {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    const Camera* camera = registry ? registry->mainCamera() : nullptr;
+    const Camera* camera = registry ? registry->drawingCamera() : nullptr;
     if (camera && camera->isActiveAndEnabled()) DrawScene(*camera);
 
     if (target_.samples) {

@@ -50,4 +50,12 @@ Camera* RenderRegistry::mainCamera() const {
     return nullptr;
 }
 
+Camera* RenderRegistry::drawingCamera() const {
+    Camera* best = mainCamera();
+    if (!best) return nullptr;
+    for (Camera* c : cameras_)
+        if (c->isActiveAndEnabled() && c->depth > best->depth) best = c;
+    return best;
+}
+
 }  // namespace platform

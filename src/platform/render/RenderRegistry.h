@@ -38,6 +38,9 @@ public:
 
     // The first camera tagged "MainCamera"; null when there is none.
     Camera* mainCamera() const;
+    // The camera a frame is drawn through: the main camera, or an enabled camera of higher
+    // depth that stands in for it (the under-door view); null without a main camera.
+    Camera* drawingCamera() const;
 
 private:
     std::vector<Camera*> cameras_;

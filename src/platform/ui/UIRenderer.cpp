@@ -30,7 +30,12 @@ namespace {
 
 // Text is rasterised once at this size and scaled; large enough that HUD read-outs stay crisp.
 constexpr float kTextFontPixels = 36.0f;
+// The help's text at a canvas scale of 1; rasterised at twice that, as it grows with the window.
 constexpr float kHelpFontPixels = 17.0f;
+constexpr float kHelpFontRaster = 34.0f;
+// Where the help sits when no canvas places it, in display units from the top-left.
+constexpr float kHelpFixedX = 16.0f;
+constexpr float kHelpFixedY = 72.0f;
 // Fonts tried in order; ImGui's built-in font stands in when none is installed.
 constexpr const char* kFontFiles[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
@@ -91,7 +96,7 @@ bool UIRenderer::Initialize(SDL_Window* window, void* glContext, std::string& er
     for (const char* file : kFontFiles) {
         if (SDL_RWops* f = SDL_RWFromFile(file, "rb")) {
             SDL_RWclose(f);
-            helpFont = io.Fonts->AddFontFromFileTTF(file, kHelpFontPixels);
+            helpFont = io.Fonts->AddFontFromFileTTF(file, kHelpFontRaster);
             textFont_ = io.Fonts->AddFontFromFileTTF(file, kTextFontPixels);
             if (helpFont && textFont_) break;
         }
@@ -171,12 +176,16 @@ void UIRenderer::Render() {
     ImGui::SetCurrentContext(static_cast<ImGuiContext*>(imguiContext_));
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
 
-    const ImGuiIO& io = ImGui::GetIO();
+    ImGuiIO& io = ImGui::GetIO();
     screenHeight_ = static_cast<float>(Screen::height());
     toDisplayX_ = io.DisplaySize.x / static_cast<float>(Screen::width());
     toDisplayY_ = io.DisplaySize.y / screenHeight_;
+    // The help is the only ImGui window: its text follows the help's scale. ImGui's own font,
+    // where no font file was found, is drawn at the size it was made for.
+    const bool rasterisedLarge = io.FontDefault && io.FontDefault->FontSize >= kHelpFontRaster;
+    io.FontGlobalScale = (rasterisedLarge ? kHelpFontPixels / kHelpFontRaster : 1.0f) * HelpScale();
+    ImGui::NewFrame();
 
     // The toggle comes through the game's input, so scripted runs can open the help too.
     if (Input::GetActionDown(help_.toggleAction)) helpShown_ = !helpShown_;
@@ -192,6 +201,7 @@ void UIRenderer::Render() {
         }
     }
     if (helpShown_) DrawHelp();
+    else helpRect_ = {};
 
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -357,10 +367,40 @@ void UIRenderer::DrawJoystick(ImDrawList& list) {
     list.AddCircleFilled(handle, radius * 0.4f, IM_COL32(255, 255, 255, 170), 32);
 }
 
+void UIRenderer::PlaceHelp(Canvas& canvas, Vector2 topLeft) {
+    helpCanvas_ = &canvas;
+    helpTopLeft_ = topLeft;
+}
+
+float UIRenderer::HelpScale() const {
+    const Canvas* canvas = helpCanvas_.get();
+    if (!canvas) return 1.0f;
+    const float scale = canvas->scaleFactor() * toDisplayY_;
+    return std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
+}
+
 void UIRenderer::DrawHelp() {
-    ImGui::SetNextWindowPos(ImVec2(16.0f, 72.0f), ImGuiCond_FirstUseEver);   // below the bars
+    const float scale = HelpScale();
+    const Canvas* canvas = helpCanvas_.get();
+    const ImVec2 at = canvas ? ImVec2(helpTopLeft_.x * canvas->scaleFactor() * toDisplayX_,
+                                      helpTopLeft_.y * canvas->scaleFactor() * toDisplayY_)
+                             : ImVec2(kHelpFixedX, kHelpFixedY);
+    // Placed every frame, so a resized window keeps it beside the HUD.
+    ImGui::SetNextWindowPos(at, ImGuiCond_Always);
     ImGui::SetNextWindowBgAlpha(0.85f);
-    if (ImGui::Begin("Controls", &helpShown_, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse)) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(style.WindowPadding.x * scale, style.WindowPadding.y * scale));
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(style.ItemSpacing.x * scale, style.ItemSpacing.y * scale));
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(style.CellPadding.x * scale, style.CellPadding.y * scale));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(style.FramePadding.x * scale, style.FramePadding.y * scale));
+    const ImGuiWindowFlags flags =
+        ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove;
+    const bool open = ImGui::Begin("Controls", &helpShown_, flags);
+    const ImVec2 pos = ImGui::GetWindowPos();
+    const ImVec2 size = ImGui::GetWindowSize();
+    helpRect_ = {pos.x / toDisplayX_, screenHeight_ - (pos.y + size.y) / toDisplayY_, size.x / toDisplayX_,
+                 size.y / toDisplayY_};
+    if (open) {
         ImGui::TextUnformatted(help_.title.c_str());
         ImGui::Separator();
         if (ImGui::BeginTable("keys", 2, ImGuiTableFlags_SizingFixedFit)) {
@@ -375,6 +415,7 @@ void UIRenderer::DrawHelp() {
         }
     }
     ImGui::End();
+    ImGui::PopStyleVar(4);
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/core/EngineService.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
 #include "platform/ui/HelpSheet.h"
 #include "platform/ui/Rect.h"
 
@@ -18,6 +19,7 @@ struct ImFont;
 
 namespace platform {
 
+class Canvas;
 class Engine;
 class FloatingJoystick;
 class Graphic;
@@ -64,6 +66,14 @@ public:
     // closes it (so scripted runs can open it too).
     void SetHelp(HelpSheet sheet) { help_ = std::move(sheet); }
     const HelpSheet& help() const { return help_; }
+    // Where the help goes: its top-left corner at topLeft, in the canvas's units from the
+    // canvas's top-left, its text scaled with the canvas, so it keeps its place beside the HUD
+    // at every window size. Without a canvas (or once it is gone) it sits at a fixed spot at
+    // its own size.
+    void PlaceHelp(Canvas& canvas, Vector2 topLeft);
+    // The help window's rect in the last frame it was drawn, in pixels (origin bottom-left, as
+    // the UI's rects); empty while hidden.
+    const Rect& lastHelpRect() const { return helpRect_; }
 
     // Graphics drawn in the last frame, for tests and the log.
     int lastDrawnGraphics() const { return drawnGraphics_; }
@@ -82,11 +92,16 @@ private:
     void DrawSlider(ImDrawList& list, const Slider& slider, const Rect& rect);
     void DrawJoystick(ImDrawList& list);
     void DrawHelp();
+    // Display units per unit of the help's size: the canvas's scale, or 1 at the fixed spot.
+    float HelpScale() const;
     void FindJoystick(Engine& engine);
 
     bool initialized_ = false;
     bool helpShown_ = false;
     HelpSheet help_;
+    Ref<Canvas> helpCanvas_;
+    Vector2 helpTopLeft_;
+    Rect helpRect_{};
     int drawnGraphics_ = 0;
     float screenHeight_ = 720.0f;   // pixels
     float toDisplayX_ = 1.0f;       // ImGui units per pixel
