@@ -101,13 +101,13 @@ TEST(DemoRun, HostileFilesStopTheStartWithOneLine) {
     const std::string fifo = scratch.path() + "/pipe.json";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 
-    const GameRun deep = RunExecutable("--headless --scene 0 --frames 5 --assets " + assets.string());
+    const GameRun deep = RunExecutable("--headless --scene " + kTestRoom + " --frames 5 --assets " + assets.string());
     EXPECT_EQ(deep.status, 1);
     EXPECT_EQ(testsupport::LineCount(deep.output), 1) << deep.output;
     EXPECT_NE(deep.output.find("levels/testroom.json: deep[0][0]"), std::string::npos) << deep.output;
     EXPECT_NE(deep.output.find(": nested deeper than 64 levels"), std::string::npos) << deep.output;
     for (const std::string& script : {std::string("/dev/zero"), fifo}) {
-        const GameRun r = RunExecutable("--headless --scene 0 --frames 5 --input-script " + script);
+        const GameRun r = RunExecutable("--headless --scene " + kTestRoom + " --frames 5 --input-script " + script);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.output, script + ": (file): not a regular file\n");
     }
