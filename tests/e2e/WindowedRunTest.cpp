@@ -20,10 +20,13 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "content/SceneTable.h"
 #include "platform/assets/Assets.h"
 #include "support/GameProcess.h"
 
 namespace {
+
+const std::string kTestRoom = std::to_string(content::SceneTable::kTestRoom);
 
 using testsupport::GameRun;
 
@@ -75,7 +78,7 @@ TEST(WindowedRun, AScriptedWalkEndsInAScreenshotWithThePlayerFurtherOn) {
         {"times": [2.0, 2.5], "mouse": {"dx": 12}}
     ]})";
     const std::string shot = dir + "/last.png";
-    const std::string common = " --scene 0 --seed 1 --dt 0.0166666667 --verbose";
+    const std::string common = " --scene " + kTestRoom + " --seed 1 --dt 0.0166666667 --verbose";
 
     const GameRun start = RunGame(dir, "--headless --frames 1" + common);
     float x0 = NAN, y0 = NAN, z0 = NAN;
@@ -111,7 +114,7 @@ TEST(WindowedRun, TheTestRoomAt1280x720ShowsItsCeilingAPatternedFloorAndTheHud) 
     const std::string dir = scratch.path();
     const std::string shot = dir + "/room.png";
     // Long enough for the start's fade from black to be over.
-    const GameRun r = RunGame(dir, "--scene 0 --seed 1 --width 1280 --height 720 --frames 200 --dt 0.025 --screenshot " + shot);
+    const GameRun r = RunGame(dir, "--scene " + kTestRoom + " --seed 1 --width 1280 --height 720 --frames 200 --dt 0.025 --screenshot " + shot);
     ASSERT_EQ(r.status, 0) << r.output;
     int w = 0, h = 0, channels = 0;
     unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &channels, 3);
@@ -159,7 +162,7 @@ TEST(WindowedRun, TheTestRoomAt1280x720ShowsItsCeilingAPatternedFloorAndTheHud) 
 TEST(WindowedRun, BenchFramesPrintsTheFrameTimePercentiles) {
     const testsupport::TempDir scratch("roomclear-window-test");
     const std::string dir = scratch.path();
-    const GameRun r = RunGame(dir, "--scene 0 --seed 1 --width 320 --height 180 --bench-frames 20");
+    const GameRun r = RunGame(dir, "--scene " + kTestRoom + " --seed 1 --width 320 --height 180 --bench-frames 20");
     ASSERT_EQ(r.status, 0) << r.output;
     const size_t at = r.output.find("frames 20 at 320x180 ");
     ASSERT_NE(at, std::string::npos) << r.output;
@@ -184,7 +187,7 @@ double MeanFrameInterval(const std::string& output) {
 TEST(WindowedRun, PlayIsPacedToSixtyUnderADriverThatIgnoresVsyncAndMeasuringIsNot) {
     const testsupport::TempDir scratch("roomclear-window-test");
     const std::string dir = scratch.path();
-    const std::string common = "--scene 0 --seed 1 --width 320 --height 180 --verbose ";
+    const std::string common = "--scene " + kTestRoom + " --seed 1 --width 320 --height 180 --verbose ";
 
     const GameRun play = RunGame(dir, common + "--frames 60");
     ASSERT_EQ(play.status, 0) << play.output;
@@ -238,7 +241,7 @@ TEST(WindowedRun, AnUnwritableScreenshotFailsTheRun) {
     const testsupport::TempDir scratch("roomclear-window-test");
     const std::string dir = scratch.path();
     const GameRun r =
-        RunGame(dir, "--scene 0 --width 320 --height 180 --frames 2 --screenshot " + dir + "/no/such/folder/shot.png");
+        RunGame(dir, "--scene " + kTestRoom + " --width 320 --height 180 --frames 2 --screenshot " + dir + "/no/such/folder/shot.png");
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("screenshot"), std::string::npos) << r.output;
     // A device is no place for a picture: refused with one line, and left as it was.
