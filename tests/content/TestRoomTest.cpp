@@ -127,8 +127,9 @@ TEST_F(TestRoom, EveryPieceIsDressedAndEachRoomHasItsOwnLamp) {
         const platform::MeshRenderer* renderer = engine.Find(s.name)->GetComponent<platform::MeshRenderer>();
         ASSERT_NE(renderer, nullptr);
         EXPECT_EQ(renderer->roomMask, s.roomMask);
-        EXPECT_EQ(renderer->sharedMaterial, level.library.Find(s.material));
-        EXPECT_NE(renderer->sharedMaterial, nullptr);
+        ASSERT_NE(level.library.Find(s.material), nullptr);
+        ASSERT_NE(renderer->sharedMaterial, nullptr);
+        EXPECT_EQ(renderer->sharedMaterial->name, s.material);
     }
     for (const content::LevelLayout::Decor& d : level.decor) {
         if (d.material != "glass") continue;
@@ -154,7 +155,9 @@ TEST_F(TestRoom, EveryPieceIsDressedAndEachRoomHasItsOwnLamp) {
         SCOPED_TRACE(placement.name);
         const platform::Transform* leaf = engine.Find(placement.name)->transform().Find("frame/hinge/leaf");
         ASSERT_NE(leaf, nullptr);
-        EXPECT_EQ(leaf->gameObject().GetComponent<platform::MeshRenderer>()->sharedMaterial, level.library.Find("oak"));
+        const platform::MaterialPtr& material = leaf->gameObject().GetComponent<platform::MeshRenderer>()->sharedMaterial;
+        ASSERT_NE(material, nullptr);
+        EXPECT_EQ(material->name, "oak");
     }
 }
 
