@@ -20,5 +20,6 @@ enum class GameAction : int {
     Help,
     Quit,
     Interact,
+    DebugKill,
     Count
 };

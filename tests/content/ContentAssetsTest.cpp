@@ -160,7 +160,8 @@ TEST_F(ContentAssets, ABadDoorAssetGivesItsOneLine) {
          "levels/testroom-doors.json: solids[5].name: another solid or door is named \"Ramp\""},
         {"prefabs/player.json", R"("press": "WarnMobile")", R"("press": "Shout")",
          "prefabs/player.json: hud.buttons[6].press: the HandleInteraction has no operation \"Shout\""},
-        {"prefabs/player.json", R"("mask": ["Default", "Door"])", R"("mask": ["Default", "Doors"])",
+        {"prefabs/player.json", R"("mask": ["Default", "Door", "Interactable"])",
+         R"("mask": ["Default", "Doors", "Interactable"])",
          "prefabs/player.json: interaction.mask[1]: no layer is named \"Doors\" in layers.json"},
     };
     for (const Case& c : cases) {
