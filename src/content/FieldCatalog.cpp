@@ -8,12 +8,18 @@
 #include "interaction/DoorMain.h"
 #include "interaction/HandleInteraction.h"
 #include "interaction/Interactable.h"
+#include "perception/SuspectAISensor.h"
+#include "perception/SuspectAITargetingSystem.h"
+#include "perception/SwatAISensor.h"
+#include "perception/SwatAITargetingSystem.h"
 #include "platform/packages/ShakeParameters.h"
 #include "platform/render/ColorGradingSettings.h"
 #include "platform/render/GrainSettings.h"
 #include "platform/render/VignetteSettings.h"
 #include "player/Gun.h"
 #include "player/Player.h"
+#include "suspects/BodyCollider.h"
+#include "suspects/EnemyAI.h"
 
 namespace content {
 
@@ -38,6 +44,12 @@ const std::vector<const platform::FieldTable*>& FieldCatalog::Tables() {
         &DoorPrefab::Leaf::Fields(),
         &DoorPrefab::Sound::Fields(),
         &UnderDoorView::Lens::Fields(),
+        &EnemyAI::Fields(),
+        &BodyCollider::Fields(),
+        &SuspectAISensor::Fields(),
+        &SuspectAITargetingSystem::Fields(),
+        &SwatAISensor::Fields(),
+        &SwatAITargetingSystem::Fields(),
     };
     return tables;
 }
