@@ -66,13 +66,14 @@ platform::Button* PanelButton(const std::string& name, Transform& parent, Vector
 const platform::Prefab& Effect(std::string_view tag) {
     auto make = [](std::string name, platform::Color color, float size, float life) {
         platform::Prefab prefab;
-        prefab.name = std::move(name);
-        prefab.build = [color, size, life](GameObject& root) {
+        prefab.name = name;
+        prefab.build = [tag = std::move(name), color, size, life](GameObject& root) {
             Primitives::Draw(root, Primitives::Cube(), color);
             root.transform().localScale = {size, size, size * 0.2f};
             auto* pooled = root.AddComponent<MyPooler::GenericObject>();
             pooled->defTimerToDestroy = life;
             pooled->timeToDestroy = life;
+            pooled->poolTag = tag;  // where the clone goes back to
         };
         return prefab;
     };
@@ -125,6 +126,13 @@ MissionSetup MissionSetup::Build(Player& player, int noOfAgents, int sceneIndex)
 
     out.aiManager = GameObject::Create("AIManager")->AddComponent<AIManager>();
 
+    BuildPooler();
+    out.weaponHolder = &GameObject::Create("WeaponHolder")->transform();
+    return out;
+}
+
+void MissionSetup::BuildPooler() {
+    platform::ActivationBatch batch(*platform::Engine::Current());
     GameObject* poolerObject = GameObject::Create("ObjectPooler");
     auto* pooler = poolerObject->AddComponent<MyPooler::ObjectPooling>();
     // The pooler goes with its scene: a reload builds a fresh one rather than keeping two.
@@ -132,9 +140,6 @@ MissionSetup MissionSetup::Build(Player& player, int noOfAgents, int sceneIndex)
     for (const auto& [tag, amount] : {std::pair{PoolTags::BloodFlow, kBloodPool}, std::pair{PoolTags::WoodSmoke, kWoodPool},
                                       std::pair{PoolTags::WoodDecal, kWoodPool}})
         pooler->pools.push_back({.tag = std::string(tag), .templateObject = &Effect(tag), .amount = amount});
-
-    out.weaponHolder = &GameObject::Create("WeaponHolder")->transform();
-    return out;
 }
 
 }  // namespace content

@@ -23,8 +23,8 @@ namespace content {
 // The pool templates carry GenericObject only, which sends each clone back after its time.
 class MissionSetup {
 public:
-    static constexpr int kBloodPool = 8;
-    static constexpr int kWoodPool = 12;
+    static constexpr int kBloodPool = 12;
+    static constexpr int kWoodPool = 24;
 
     GameManager* gameManager = nullptr;
     AIManager* aiManager = nullptr;
@@ -32,6 +32,8 @@ public:
 
     // Builds them for a mission of noOfAgents suspects; sceneIndex is what "play again" loads.
     static MissionSetup Build(Player& player, int noOfAgents, int sceneIndex);
+    // The pooler alone, its three pools listed (they are built when it wakes).
+    static void BuildPooler();
 };
 
 }  // namespace content

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/MissionSetup.h"
 #include "content/SceneTable.h"
 #include "foundation/CheckPoints.h"
 #include "foundation/GenericObject.h"
@@ -170,12 +171,25 @@ TEST_F(SuspectRoom, EachSuspectIsBuiltAsTheRulesOfPlayNeed) {
     EXPECT_EQ(GameManager::instance->noOfAgents, 2);
     EXPECT_FALSE(GameManager::instance->EndMissionPanel->activeSelf());
     EXPECT_FALSE(GameManager::instance->gameOverPanel->activeSelf());
+    // Each effect goes back to its own pool when its time is up, so a long fight never grows one.
     MyPooler::ObjectPooling* pooler = MyPooler::ObjectPooling::Instance();
     for (const std::string_view tag : {PoolTags::BloodFlow, PoolTags::WoodSmoke, PoolTags::WoodDecal}) {
+        SCOPED_TRACE(tag);
         GameObject* effect = pooler->GetFromPool(tag, {}, platform::Quaternion::identity());
-        ASSERT_NE(effect, nullptr) << tag;
-        EXPECT_NE(effect->GetComponent<MyPooler::GenericObject>(), nullptr) << tag;
+        ASSERT_NE(effect, nullptr);
+        const MyPooler::GenericObject* pooled = effect->GetComponent<MyPooler::GenericObject>();
+        ASSERT_NE(pooled, nullptr);
+        EXPECT_EQ(pooled->poolTag, tag);
+        Step(static_cast<int>(pooled->defTimerToDestroy * 60.0f) + 2);
+        EXPECT_FALSE(effect->activeSelf()) << "returned to its pool";
     }
+    const int grown = pooler->extensionSize;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < content::MissionSetup::kWoodPool; ++i)
+            ASSERT_NE(pooler->GetFromPool(PoolTags::WoodDecal, {}, platform::Quaternion::identity()), nullptr);
+        Step(11 * 60);
+    }
+    EXPECT_EQ(pooler->extensionSize, grown);
 }
 
 // On the navmesh a suspect stands on the player's floor and sees them through an open door:
