@@ -8,6 +8,14 @@
 #include "interaction/DoorMain.h"
 #include "interaction/HandleInteraction.h"
 #include "interaction/Interactable.h"
+#include "lobby/Ads.h"
+#include "lobby/CustomizeSwat.h"
+#include "lobby/InterstitialAds.h"
+#include "lobby/LevelUnlock.h"
+#include "lobby/LoadoutManager.h"
+#include "lobby/PlayerLobby.h"
+#include "lobby/RewardedAds.h"
+#include "lobby/Settings.h"
 #include "perception/SuspectAISensor.h"
 #include "perception/SuspectAITargetingSystem.h"
 #include "perception/SwatAISensor.h"
@@ -44,6 +52,14 @@ const std::vector<const platform::FieldTable*>& FieldCatalog::Tables() {
         &DoorPrefab::Leaf::Fields(),
         &DoorPrefab::Sound::Fields(),
         &UnderDoorView::Lens::Fields(),
+        &PlayerLobby::Fields(),
+        &LevelUnlock::Fields(),
+        &LoadoutManager::Fields(),
+        &CustomizeSwat::Fields(),
+        &Settings::Fields(),
+        &Ads::Fields(),
+        &InterstitialAds::Fields(),
+        &RewardedAds::Fields(),
         &EnemyAI::Fields(),
         &BodyCollider::Fields(),
         &SuspectAISensor::Fields(),

@@ -20,6 +20,7 @@ enum class GameAction : int {
     Help,
     Quit,
     Interact,
+    Settings,   // a mission: open the settings panel
     DebugKill,
     Count
 };
