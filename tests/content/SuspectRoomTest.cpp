@@ -236,6 +236,26 @@ TEST_F(SuspectRoom, MinimumWeightsKeepASurrenderedSuspectSilentAndAStandingOneSt
     EXPECT_GT(Footsteps(), 0);
 }
 
+// The player's shout reaches a suspect through its capsule: seen, exposed and nearly beaten,
+// it gives up, and its hands-up clip offers the arrest.
+TEST_F(SuspectRoom, AShoutReachesASuspectThroughItsCapsuleAndALowMoraleGivesUp) {
+    EnemyAI& ai = Suspect("SuspectWest");
+    ai.morale = 0.25f;
+    // In its view with 2 m clear behind, or the exposure test's line would count the wall there;
+    // the suspect behind the player's back, the look on nothing.
+    Stand({-3.5f, 0.0f, 8.5f}, 180.0f);
+    Step(30);
+    ASSERT_TRUE(ai.aITargetingSystem->HasTarget());
+    EXPECT_EQ(ai.enemyState, EnenmyState::equip) << "seen above the morale line: it draws";
+    player->handleInteraction->WarnMobile();
+    Step(3);
+    EXPECT_FLOAT_EQ(ai.morale, 0.15f);
+    EXPECT_EQ(ai.currentEnemyState, EnenmyState::surrender);
+    Step(70);
+    EXPECT_TRUE(ai.hostileInteraction->canInteract);
+    EXPECT_EQ(ai.noOfBullets, ai.currentBullets);
+}
+
 // The tester's key fells the suspect under the crosshair: the ragdoll and the gun stay under
 // the weapon holder, and the end panel shows once the last suspect is gone, not before.
 TEST_F(SuspectRoom, TheKillKeyFellsTheSuspectInViewAndTheLastOneEndsTheMission) {
@@ -260,6 +280,12 @@ TEST_F(SuspectRoom, TheKillKeyFellsTheSuspectInViewAndTheLastOneEndsTheMission) 
         EXPECT_TRUE(ragdoll->activeSelf());
         EXPECT_EQ(ragdoll->transform().parent()->gameObject().name, "WeaponHolder");
         EXPECT_EQ(GameManager::instance->EndMissionPanel->activeSelf(), i == 1);
+        // The ragdoll falls as one: its bodies simulate and its joints hold.
+        platform::Transform& hips = *ragdoll->GetComponent<RagdollBones>()->ragdollBones[0];
+        const float hipsAtDeath = hips.position().y;
+        Step(60);
+        EXPECT_LT(hips.position().y, hipsAtDeath - 0.3f);
+        EXPECT_TRUE(ragdoll->GetComponentInChildren<platform::CharacterJoint>()->holding());
     }
     EXPECT_EQ(GameManager::instance->noOfAgents, 0);
 }
