@@ -256,6 +256,31 @@ TEST_F(SuspectRoom, AShoutReachesASuspectThroughItsCapsuleAndALowMoraleGivesUp) 
     EXPECT_EQ(ai.noOfBullets, ai.currentBullets);
 }
 
+// A suspect walking toward a noise in the main room opens its door on the way and, the door
+// open, sees the player waiting there.
+TEST_F(SuspectRoom, AWalkingSuspectOpensItsDoorAndMeetsThePlayerBeyond) {
+    EnemyAI& ai = Suspect("SuspectWest");
+    DoorMain& door = *engine.Find("DoorPlain")->GetComponent<DoorMain>();
+    Stand({-4.0f, 0.0f, -3.0f}, 0.0f);
+    ai.equipped = true;
+    ai.canShoot = true;
+    ai.heardPosition = {-4.0f, 0.0f, 3.0f};
+    ai.enemyState = EnenmyState::walk;
+    bool opened = false;
+    for (int i = 0; i < 60 * 12 && !opened; ++i) {
+        Step(1);
+        opened = door.opened;
+    }
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(ai.nearestDoor.get(), &door.gameObject());
+    bool met = false;
+    for (int i = 0; i < 60 * 5 && !met; ++i) {
+        Step(1);
+        met = ai.aITargetingSystem->HasTarget() && ai.enemyState == EnenmyState::shoot;
+    }
+    EXPECT_TRUE(met);
+}
+
 // The tester's key fells the suspect under the crosshair: the ragdoll and the gun stay under
 // the weapon holder, and the end panel shows once the last suspect is gone, not before.
 TEST_F(SuspectRoom, TheKillKeyFellsTheSuspectInViewAndTheLastOneEndsTheMission) {
