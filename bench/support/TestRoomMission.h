@@ -83,7 +83,7 @@ struct TestRoomMission {
         input.SetControlScheme(platform::ControlScheme::Touch);
         input.AddSource(std::make_unique<Hands>());
         platform::AudioSystem::Of(engine).SetMixer(std::make_unique<SilentMixer>());
-        if (!engine.LoadSceneNow(0, error)) return;
+        if (!engine.LoadSceneNow(content::SceneTable::kTestRoom, error)) return;
         if (platform::GameObject* body = platform::GameObject::FindWithTag("Player"))
             player = body->GetComponent<Player>();
     }

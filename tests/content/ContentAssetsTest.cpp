@@ -167,7 +167,8 @@ TEST_F(ContentAssets, ABadDoorAssetGivesItsOneLine) {
          "levels/testroom-doors.json: doors[1].material: no material is named \"teak\" in the level's materials"},
         {"prefabs/player.json", R"("press": "WarnMobile")", R"("press": "Shout")",
          "prefabs/player.json: hud.buttons[6].press: the HandleInteraction has no operation \"Shout\""},
-        {"prefabs/player.json", R"("mask": ["Default", "Door"])", R"("mask": ["Default", "Doors"])",
+        {"prefabs/player.json", R"("mask": ["Default", "Door", "Interactable"])",
+         R"("mask": ["Default", "Doors", "Interactable"])",
          "prefabs/player.json: interaction.mask[1]: no layer is named \"Doors\" in layers.json"},
     };
     for (const Case& c : cases) {
@@ -258,6 +259,55 @@ TEST(LevelLimits, ALevelOfTooManySolidsIsRefused) {
                   platform::AssetReader::FromString(level(content::LevelLayout::kMaxSolids + 1), "levels/big.json"), out)
                   .message,
               "levels/big.json: solids: has 4097 solids, more than the 4096 a level may have");
+}
+
+}  // namespace
+
+namespace {
+
+class SuspectAssets : public ContentAssets {};
+
+TEST_F(SuspectAssets, ABadSuspectAssetGivesItsOneLine) {
+    struct Case {
+        const char* asset;
+        const char* from;
+        const char* to;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"prefabs/suspect.json", R"(, "bodyCollider": {"hostile": true, "eAi": "root"}})", "}",
+         "prefabs/suspect.json: body[0].bodyCollider: missing required key"},
+        {"prefabs/suspect.json", R"({"hostile": true, "eAi": "root"})", R"({"hostile": true})",
+         "prefabs/suspect.json: body[0].bodyCollider.eAi: missing required key"},
+        {"prefabs/suspect.json", R"(,
+    {"bone": "rightShin", "mass": 3, "swing": 70, "twist": 5})", "",
+         "prefabs/suspect.json: ragdoll: lists 10 bones, the body has 11"},
+        {"prefabs/suspect.json", R"({"bone": "torso")", R"({"bone": "head")",
+         "prefabs/suspect.json: ragdoll[1].bone: must be \"torso\", the body's bone 1"},
+        {"prefabs/suspect.json", R"("layerName": "Player")", R"("layerName": "Players")",
+         "prefabs/suspect.json: targeting.layerName: no layer is named \"Players\""},
+        {"prefabs/suspect.json", R"("viewDistance": 18)", R"("viewDistance": 0)",
+         "prefabs/suspect.json: sensor.viewDistance: must be above 0"},
+        {"prefabs/suspect.json", R"("fov": 60)", R"("fov": 0)", "prefabs/suspect.json: sensor.fov: must be above 0"},
+        {"prefabs/suspect.json", R"("memorySpan": 3)", R"("memorySpan": 0)",
+         "prefabs/suspect.json: targeting.memorySpan: must be above 0"},
+        {"prefabs/suspect.json", R"("parent": "hips")", R"("parent": "head")",
+         "prefabs/suspect.json: body[1].parent: names no earlier part (\"head\"); parents come first"},
+        {"levels/testroom-suspects.json", R"(["DoorPlain", "DoorTurned"])", R"(["DoorPlain", "DoorTwisted"])",
+         "levels/testroom-suspects.json: suspects[0].doors[1]: names no door of levels/testroom-doors.json (\"DoorTwisted\")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.asset) + ": " + c.to);
+        const std::string original = ReadFile(root_ / c.asset);
+        Edit(c.asset, c.from, c.to);
+        platform::Engine engine;
+        content::SceneTable::RegisterAll(engine.scenes());
+        std::string error;
+        EXPECT_FALSE(engine.LoadSceneNow(content::SceneTable::kTestRoom, error));
+        EXPECT_EQ(error, c.line);
+        EXPECT_EQ(engine.objectCount(), 0u) << "a bad asset must leave nothing half-built";
+        WriteFile(root_ / c.asset, original);
+    }
 }
 
 }  // namespace
