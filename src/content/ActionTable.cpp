@@ -30,6 +30,7 @@ const ActionTable::Entry kEntries[] = {
     {"warn", true, GameAction::Warn, {Key(KeyCode::V)}, "", "shout a warning", Shown::Desktop},
     {"interact", true, GameAction::Interact, {Key(KeyCode::F)}, "", "act on what you look at (hold for the under-door camera); shout at nothing", Shown::Desktop},
     {"settings", true, GameAction::Settings, {Key(KeyCode::Tab)}, "", "open the settings panel", Shown::Both},
+    {"debugKill", true, GameAction::DebugKill, {Key(KeyCode::K)}, "", "kill the suspect under the crosshair", Shown::Tester},
     {"joystick", false, GameAction::Count, {}, "Left half", "touch and drag: the joystick moves you", Shown::Touch},
     {"touchLook", false, GameAction::Count, {}, "Right half", "drag to look around", Shown::Touch},
     {"buttons", false, GameAction::Count, {}, "Buttons", "run, crouch, jump, peek left / right, aim", Shown::Touch},
@@ -40,6 +41,7 @@ const ActionTable::Entry kEntries[] = {
 
 bool ShownIn(Shown shown, platform::ControlScheme scheme) {
     if (shown == Shown::Both) return true;
+    if (shown == Shown::Tester) return false;
     return (shown == Shown::Touch) == (scheme == platform::ControlScheme::Touch);
 }
 

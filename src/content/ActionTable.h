@@ -22,7 +22,8 @@ namespace content {
 // rebinding writes that same table by action name; the help is drawn from whatever is bound.
 class ActionTable {
 public:
-    enum class Shown { Desktop, Touch, Both };
+    // Tester: bound on every scheme but listed in no help (a tool for testing, not a control).
+    enum class Shown { Desktop, Touch, Both, Tester };
 
     struct Entry {
         const char* name;            // how saved bindings name the action ("jump")

@@ -16,12 +16,18 @@
 #include "lobby/PlayerLobby.h"
 #include "lobby/RewardedAds.h"
 #include "lobby/Settings.h"
+#include "perception/SuspectAISensor.h"
+#include "perception/SuspectAITargetingSystem.h"
+#include "perception/SwatAISensor.h"
+#include "perception/SwatAITargetingSystem.h"
 #include "platform/packages/ShakeParameters.h"
 #include "platform/render/ColorGradingSettings.h"
 #include "platform/render/GrainSettings.h"
 #include "platform/render/VignetteSettings.h"
 #include "player/Gun.h"
 #include "player/Player.h"
+#include "suspects/BodyCollider.h"
+#include "suspects/EnemyAI.h"
 
 namespace content {
 
@@ -54,6 +60,12 @@ const std::vector<const platform::FieldTable*>& FieldCatalog::Tables() {
         &Ads::Fields(),
         &InterstitialAds::Fields(),
         &RewardedAds::Fields(),
+        &EnemyAI::Fields(),
+        &BodyCollider::Fields(),
+        &SuspectAISensor::Fields(),
+        &SuspectAITargetingSystem::Fields(),
+        &SwatAISensor::Fields(),
+        &SwatAITargetingSystem::Fields(),
     };
     return tables;
 }

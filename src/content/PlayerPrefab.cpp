@@ -23,6 +23,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/PostProcessVolume.h"
 #include "interaction/HandleInteraction.h"
+#include "foundation/CheckPoints.h"
 #include "player/Player.h"
 
 namespace content {
@@ -234,6 +235,13 @@ Player* PlayerPrefab::Spawn(Vector3 feet, float yaw, platform::PostProcessVolume
     player->bulletImpactAudioSource = Source("BulletImpactAudio", nullptr, {}, sounds.maxDistance, 1.0f);
     player->audioCollider = SoundVolume("AudioCollider", Tags::AudioCollider, body, volumeHeight);
     player->warnAudioCollider = SoundVolume("WarnAudioCollider", Tags::WarnAudioCollider, body, volumeHeight);
+
+    // The points suspects test their sight lines against: the legs, the chest and, under the
+    // view, the head, so a crouch or a peek moves the top one with the eyes.
+    CheckPoints* checkPoints = root->AddComponent<CheckPoints>();
+    checkPoints->points = {pivot("CheckPointLow", body, {0.0f, 0.4f, 0.0f}),
+                           pivot("CheckPointMid", body, {0.0f, 1.1f, 0.0f}),
+                           pivot("CheckPointTop", *player->viewRoot, {0.0f, 0.05f, 0.0f})};
 
     hud.Build(*player);
     return player;

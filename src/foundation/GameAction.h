@@ -21,5 +21,6 @@ enum class GameAction : int {
     Quit,
     Interact,
     Settings,   // a mission: open the settings panel
+    DebugKill,
     Count
 };

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/core/Component.h"
+#include "interaction/Interactable.h"
 
 // On a suspect's gun: offered once the gun is dropped or its suspect arrested. Securing it
-// comes with the arrests.
-class PickUpGun : public platform::Component {
+// with a press comes with the arrests; until then a press does nothing.
+class PickUpGun : public Interactable {
 public:
-    bool canInteract = false;
+    PickUpGun() { canInteract = false; }
 };

@@ -6,6 +6,7 @@
 
 #include "perception/AISensoryMemory.h"
 #include "perception/VisionSensor.h"
+#include "platform/assets/FieldTable.h"
 #include "platform/core/Component.h"
 
 // Whom an agent faces and fights. When its timer passes updateSenseTime it refreshes its
@@ -49,6 +50,24 @@ public:
     void Update() override;
 
 protected:
+    // The editor values both variants share, for a variant's own table; layerName is a layer
+    // of assets/layers.json (the loader checks it).
+    template <class T>
+    static platform::FieldTable& SharedFields(platform::FieldTable& table) {
+        constexpr platform::FieldSpec kSeconds{.min = 0.0, .max = 600.0, .unit = "s"};
+        return table.Float<T>("memorySpan", &T::memorySpan, kSeconds)
+            .template Float<T>("distanceWeight", &T::distanceWeight)
+            .template Float<T>("angleWeight", &T::angleWeight)
+            .template Float<T>("ageWeight", &T::ageWeight)
+            .template Float<T>("updateSenseTime", &T::updateSenseTime, kSeconds)
+            .template Custom<T>("layerName", "layer name", "empty", &ReadLayerName<T>);
+    }
+    template <class T>
+    static void ReadLayerName(const platform::AssetReader& o, std::string_view key, T& target,
+                              const platform::FieldResolver*) {
+        target.layerName = o.StringOr(key, target.layerName);
+    }
+
     explicit AITargetingSystem(std::unique_ptr<AISensoryMemory> memory);
     virtual bool OwnerDead() const = 0;
 

@@ -9,6 +9,16 @@
 
 using platform::Vector3;
 
+const platform::FieldTable& SuspectAISensor::Fields() {
+    static const platform::FieldTable table = [] {
+        platform::FieldTable t = platform::FieldTable::Of<SuspectAISensor>("SuspectAISensor");
+        SharedFields<SuspectAISensor>(t).Float<SuspectAISensor>("minDistance", &SuspectAISensor::minDistance,
+                                                                 {.min = 0.0, .max = 50.0, .unit = "m"});
+        return t;
+    }();
+    return table;
+}
+
 SuspectAISensor::SuspectAISensor() : VisionSensor(kCapacity) {}
 
 void SuspectAISensor::Awake() {

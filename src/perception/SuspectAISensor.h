@@ -13,6 +13,8 @@ class EnemyAI;
 // is dead, keeping its last list.
 class SuspectAISensor : public VisionSensor {
 public:
+    PLATFORM_FIELDS
+
     static constexpr int kCapacity = 5;
     static constexpr float kScanInterval = 0.15f;
 

@@ -5,6 +5,15 @@
 #include "platform/core/GameObject.h"
 #include "suspects/EnemyAI.h"
 
+const platform::FieldTable& SuspectAITargetingSystem::Fields() {
+    static const platform::FieldTable table = [] {
+        platform::FieldTable t = platform::FieldTable::Of<SuspectAITargetingSystem>("SuspectAITargetingSystem");
+        SharedFields<SuspectAITargetingSystem>(t);
+        return t;
+    }();
+    return table;
+}
+
 SuspectAITargetingSystem::SuspectAITargetingSystem()
     : AITargetingSystem(std::make_unique<SuspectAISensoryMemory>(kMaxPlayers)) {}
 

@@ -8,6 +8,8 @@ class EnemyAI;
 // freezes once its suspect is dead.
 class SuspectAITargetingSystem : public AITargetingSystem {
 public:
+    PLATFORM_FIELDS
+
     platform::Ref<EnemyAI> enemyAI;
 
     SuspectAITargetingSystem();

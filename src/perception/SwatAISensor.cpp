@@ -9,6 +9,15 @@
 
 using platform::Vector3;
 
+const platform::FieldTable& SwatAISensor::Fields() {
+    static const platform::FieldTable table = [] {
+        platform::FieldTable t = platform::FieldTable::Of<SwatAISensor>("SwatAISensor");
+        SharedFields<SwatAISensor>(t);
+        return t;
+    }();
+    return table;
+}
+
 SwatAISensor::SwatAISensor() : VisionSensor(kCapacity) {}
 
 void SwatAISensor::Awake() {

@@ -11,6 +11,8 @@ class SwatAI;
 // Silent while its officer is dead, keeping its last list.
 class SwatAISensor : public VisionSensor {
 public:
+    PLATFORM_FIELDS
+
     static constexpr int kCapacity = 35;
     static constexpr float kScanInterval = 0.25f;
 

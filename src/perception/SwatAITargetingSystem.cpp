@@ -5,6 +5,15 @@
 #include "platform/core/GameObject.h"
 #include "squad/SwatAI.h"
 
+const platform::FieldTable& SwatAITargetingSystem::Fields() {
+    static const platform::FieldTable table = [] {
+        platform::FieldTable t = platform::FieldTable::Of<SwatAITargetingSystem>("SwatAITargetingSystem");
+        SharedFields<SwatAITargetingSystem>(t);
+        return t;
+    }();
+    return table;
+}
+
 SwatAITargetingSystem::SwatAITargetingSystem() : AITargetingSystem(std::make_unique<SwatAISensoryMemory>(kMaxPlayers)) {}
 
 void SwatAITargetingSystem::Awake() { swatAI = gameObject().GetComponent<SwatAI>(); }

@@ -8,6 +8,8 @@ class SwatAI;
 // suspects; it freezes once its officer is no longer alive.
 class SwatAITargetingSystem : public AITargetingSystem {
 public:
+    PLATFORM_FIELDS
+
     platform::Ref<SwatAI> swatAI;
 
     SwatAITargetingSystem();

@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/assets/FieldTable.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/Mesh.h"
@@ -47,6 +48,18 @@ public:
 
 protected:
     explicit VisionSensor(int capacity);
+
+    // The editor values both variants share, in their order, for a variant's own table.
+    template <class T>
+    static platform::FieldTable& SharedFields(platform::FieldTable& table) {
+        return table.Float<T>("viewDistance", &T::viewDistance, {.min = 0.0, .max = 500.0, .unit = "m"})
+            .template Float<T>("fov", &T::fov, {.min = 0.0, .max = 180.0, .unit = "deg"})
+            .template Float<T>("height", &T::height, {.min = 0.0, .max = 50.0, .unit = "m"})
+            .template Color<T>("meshColor", &T::meshColor)
+            .template LayerMask<T>("targetMask", &T::targetMask)
+            .template LayerMask<T>("obstructionMask", &T::obstructionMask)
+            .template LayerMask<T>("obstructionMask2", &T::obstructionMask2);
+    }
 
     // Refills objects from one sphere query; Admits decides each object found.
     void Scan();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/assets/FieldTable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -12,6 +13,8 @@ class SwatAI;
 // over hostage, so a civilian's parts have hostile cleared.
 class BodyCollider : public platform::Component {
 public:
+    PLATFORM_FIELDS
+
     bool swat = false;
     bool hostile = true;
     bool hostage = false;

@@ -1,6 +1,7 @@
 #include "suspects/EnemyAI.h"
 
 #include "foundation/Tags.h"
+#include "interaction/DoorMain.h"
 #include "interaction/HostileInteraction.h"
 #include "interaction/PickUpGun.h"
 #include "interaction/Report.h"
@@ -400,7 +401,10 @@ platform::Sequence EnemyAI::StartEquip() {
     if (HasTargetNow() || IsTargeted()) hasTarget = true;
 }
 
-// Meant to start GetNearDoor()'s AI opening motion on this component (so it stops where it is
-// if the suspect goes). The door model is not in this build yet: nothing moves, and the walk
-// resumes through DoorOpened as usual.
-void EnemyAI::OpenNearDoor() { (void)GetNearDoor(); }
+// The door's AI opening runs on this component, so it stops where it is if the suspect goes.
+// A door entry without a DoorMain is left shut; the walk resumes through DoorOpened as usual.
+void EnemyAI::OpenNearDoor() {
+    platform::GameObject* door = GetNearDoor();
+    if (!door) return;
+    if (DoorMain* main = door->GetComponent<DoorMain>()) StartSequence(main->AIOpenDoor(positive));
+}

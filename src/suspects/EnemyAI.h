@@ -6,6 +6,7 @@
 #include "foundation/EnemyGunType.h"
 #include "foundation/EnemyType.h"
 #include "foundation/EnenmyState.h"
+#include "platform/assets/FieldTable.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -38,6 +39,7 @@ class SuspectAITargetingSystem;
 class EnemyAI : public platform::Component {
 public:
     PLATFORM_MESSAGES
+    PLATFORM_FIELDS
 
     static constexpr int kCheckColliders = 5;
     static constexpr float kFightingMorale = 0.2f;  // fights while morale is above it

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "content/LevelLayout.h"
 #include "content/SceneTable.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Engine.h"
@@ -158,9 +159,16 @@ TEST_F(ContentAssets, ABadDoorAssetGivesItsOneLine) {
          "levels/testroom-doors.json: doors[1].name: another solid or door is named \"DoorPlain\""},
         {"levels/testroom-doors.json", R"("name": "AnnexFloor")", R"("name": "Ramp")",
          "levels/testroom-doors.json: solids[5].name: another solid or door is named \"Ramp\""},
+        {"levels/testroom-doors.json", R"("material": "tiles")", R"("material": "marble")",
+         "levels/testroom-doors.json: solids[5].material: no material is named \"marble\" in the level's materials"},
+        {"levels/testroom-doors.json", R"("rooms": ["AnnexEast"]})", R"("rooms": ["Kitchen"]})",
+         "levels/testroom-doors.json: solids[7].rooms[0]: no room is named \"Kitchen\" in the level's rooms"},
+        {"levels/testroom-doors.json", R"("isLocked": true, "material": "oak")", R"("isLocked": true, "material": "teak")",
+         "levels/testroom-doors.json: doors[1].material: no material is named \"teak\" in the level's materials"},
         {"prefabs/player.json", R"("press": "WarnMobile")", R"("press": "Shout")",
          "prefabs/player.json: hud.buttons[6].press: the HandleInteraction has no operation \"Shout\""},
-        {"prefabs/player.json", R"("mask": ["Default", "Door"])", R"("mask": ["Default", "Doors"])",
+        {"prefabs/player.json", R"("mask": ["Default", "Door", "Interactable"])",
+         R"("mask": ["Default", "Doors", "Interactable"])",
          "prefabs/player.json: interaction.mask[1]: no layer is named \"Doors\" in layers.json"},
     };
     for (const Case& c : cases) {
@@ -226,6 +234,78 @@ TEST_F(ContentAssets, EachLimitOfAFieldTableIsRefusedWithItsPath) {
         EXPECT_EQ(error, c.line);
         EXPECT_EQ(engine.objectCount(), 0u);
 
+        WriteFile(root_ / c.asset, original);
+    }
+}
+
+// Every solid becomes a drawn object with a collider, and its name is checked against every
+// other: a level of a few hundred thousand boxes once loaded for minutes. Up to the limit a
+// level reads; one more is refused before any solid is read.
+TEST(LevelLimits, ALevelOfTooManySolidsIsRefused) {
+    const auto level = [](int solids) {
+        std::string text = R"({"name": "big", "sun": {"rotation": [50, 0, 0]}, "playerStart": {"position": [0, 0, 0]},
+                              "solids": [)";
+        for (int i = 0; i < solids; ++i)
+            text += std::string(i > 0 ? "," : "") + R"({"name": "s)" + std::to_string(i) +
+                    R"(", "kind": "box", "position": [0, 0, 0], "size": [1, 1, 1]})";
+        return text + "]}";
+    };
+    content::LevelLayout out;
+    EXPECT_TRUE(content::LevelLayout::Read(
+                    platform::AssetReader::FromString(level(content::LevelLayout::kMaxSolids), "levels/big.json"), out)
+                    .ok());
+    EXPECT_EQ(out.solids.size(), static_cast<size_t>(content::LevelLayout::kMaxSolids));
+    EXPECT_EQ(content::LevelLayout::Read(
+                  platform::AssetReader::FromString(level(content::LevelLayout::kMaxSolids + 1), "levels/big.json"), out)
+                  .message,
+              "levels/big.json: solids: has 4097 solids, more than the 4096 a level may have");
+}
+
+}  // namespace
+
+namespace {
+
+class SuspectAssets : public ContentAssets {};
+
+TEST_F(SuspectAssets, ABadSuspectAssetGivesItsOneLine) {
+    struct Case {
+        const char* asset;
+        const char* from;
+        const char* to;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"prefabs/suspect.json", R"(, "bodyCollider": {"hostile": true, "eAi": "root"}})", "}",
+         "prefabs/suspect.json: body[0].bodyCollider: missing required key"},
+        {"prefabs/suspect.json", R"({"hostile": true, "eAi": "root"})", R"({"hostile": true})",
+         "prefabs/suspect.json: body[0].bodyCollider.eAi: missing required key"},
+        {"prefabs/suspect.json", R"(,
+    {"bone": "rightShin", "mass": 3, "swing": 70, "twist": 5})", "",
+         "prefabs/suspect.json: ragdoll: lists 10 bones, the body has 11"},
+        {"prefabs/suspect.json", R"({"bone": "torso")", R"({"bone": "head")",
+         "prefabs/suspect.json: ragdoll[1].bone: must be \"torso\", the body's bone 1"},
+        {"prefabs/suspect.json", R"("layerName": "Player")", R"("layerName": "Players")",
+         "prefabs/suspect.json: targeting.layerName: no layer is named \"Players\""},
+        {"prefabs/suspect.json", R"("viewDistance": 18)", R"("viewDistance": 0)",
+         "prefabs/suspect.json: sensor.viewDistance: must be above 0"},
+        {"prefabs/suspect.json", R"("fov": 60)", R"("fov": 0)", "prefabs/suspect.json: sensor.fov: must be above 0"},
+        {"prefabs/suspect.json", R"("memorySpan": 3)", R"("memorySpan": 0)",
+         "prefabs/suspect.json: targeting.memorySpan: must be above 0"},
+        {"prefabs/suspect.json", R"("parent": "hips")", R"("parent": "head")",
+         "prefabs/suspect.json: body[1].parent: names no earlier part (\"head\"); parents come first"},
+        {"levels/testroom-suspects.json", R"(["DoorPlain", "DoorTurned"])", R"(["DoorPlain", "DoorTwisted"])",
+         "levels/testroom-suspects.json: suspects[0].doors[1]: names no door of levels/testroom-doors.json (\"DoorTwisted\")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.asset) + ": " + c.to);
+        const std::string original = ReadFile(root_ / c.asset);
+        Edit(c.asset, c.from, c.to);
+        platform::Engine engine;
+        content::SceneTable::RegisterAll(engine.scenes());
+        std::string error;
+        EXPECT_FALSE(engine.LoadSceneNow(content::SceneTable::kTestRoom, error));
+        EXPECT_EQ(error, c.line);
+        EXPECT_EQ(engine.objectCount(), 0u) << "a bad asset must leave nothing half-built";
         WriteFile(root_ / c.asset, original);
     }
 }

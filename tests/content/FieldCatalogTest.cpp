@@ -24,7 +24,11 @@
 #include "platform/render/GrainSettings.h"
 #include "platform/render/VignetteSettings.h"
 #include "player/Gun.h"
+#include "perception/SuspectAISensor.h"
+#include "perception/SuspectAITargetingSystem.h"
 #include "player/Player.h"
+#include "suspects/BodyCollider.h"
+#include "suspects/EnemyAI.h"
 #include "support/GameProcess.h"
 
 namespace {
@@ -69,6 +73,13 @@ TEST(FieldCatalog, EveryEditorValueOfTheShippedAssetsIsATableField) {
         ExpectAllKeysInTable(weapon["gun"], Gun::Fields(), name.get<std::string>() + " gun");
         ExpectAllKeysInTable(weapon["model"], content::WeaponProfile::Model::Fields(), name.get<std::string>() + " model");
     }
+
+    const nlohmann::ordered_json suspect = ReadAsset("prefabs/suspect.json");
+    ExpectAllKeysInTable(suspect["enemy"], EnemyAI::Fields(), "enemy");
+    ExpectAllKeysInTable(suspect["sensor"], SuspectAISensor::Fields(), "sensor");
+    ExpectAllKeysInTable(suspect["targeting"], SuspectAITargetingSystem::Fields(), "targeting");
+    for (const auto& part : suspect["body"])
+        ExpectAllKeysInTable(part["bodyCollider"], BodyCollider::Fields(), "body.bodyCollider", {"eAi"});
 
     const nlohmann::ordered_json effects = ReadAsset("levels/testroom.json")["effects"];
     ExpectAllKeysInTable(effects["vignette"], platform::VignetteSettings::Fields(), "effects.vignette");

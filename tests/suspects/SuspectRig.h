@@ -20,6 +20,7 @@
 #include "platform/assets/AssetReader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/RandomScript.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/LayerMask.h"
@@ -91,7 +92,8 @@ inline GameObject* Child(const std::string& name, Transform& parent, Vector3 loc
 }
 
 // Built in an activation batch, as prefabs are, so EnemyAI wakes with its references set.
-inline Suspect MakeSuspect(Vector3 at = {}, EnemyType type = EnemyType::normal) {
+// With `walker` the root carries a navigation agent.
+inline Suspect MakeSuspect(Vector3 at = {}, EnemyType type = EnemyType::normal, bool walker = false) {
     EXPECT_TRUE(LayerMask::Load().ok());
     ActivationBatch batch(*Engine::Current());
     Suspect s{};
@@ -114,6 +116,7 @@ inline Suspect MakeSuspect(Vector3 at = {}, EnemyType type = EnemyType::normal) 
     for (const char* name : {"ragdoll spine", "ragdoll head"})
         ragdollBones->ragdollBones.emplace_back(&Child(name, s.ragdoll->transform())->transform());
     s.ragdoll->SetActive(false);
+    if (walker) s.root->AddComponent<NavMeshAgent>();
     s.anim = s.root->AddComponent<Animator>();
     s.anim->SetController(Controller());
     auto* sensor = s.root->AddComponent<SuspectAISensor>();

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+class Transform;
+}  // namespace platform
+class AIManager;
+class GameManager;
+class Player;
+
+namespace content {
+
+// The mission's scene-wide pieces: the scoreboard (GameManager) with its two panels, the
+// squad manager the suspects' sensors read, the pooler of hit effects, and the holder that
+// keeps dropped guns and ragdolls once their suspects are gone.
+//
+//   MissionUI (Canvas)
+//   ├─ EndMissionPanel   shown by the scoreboard once no suspect is left; its button opens the results
+//   └─ GameOverPanel     the results: mission line, grade, tallies, dollars; buttons to play again
+//   GameManager, AIManager, ObjectPooler (BloodFlow, WoodSmoke, WoodDecal), WeaponHolder
+//
+// The pool templates carry GenericObject only, which sends each clone back after its time.
+class MissionSetup {
+public:
+    static constexpr int kBloodPool = 12;
+    static constexpr int kWoodPool = 24;
+
+    GameManager* gameManager = nullptr;
+    AIManager* aiManager = nullptr;
+    platform::Transform* weaponHolder = nullptr;
+
+    // Builds them for a mission of noOfAgents suspects; sceneIndex is what "play again" loads.
+    static MissionSetup Build(Player& player, int noOfAgents, int sceneIndex);
+    // The pooler alone, its three pools listed (they are built when it wakes).
+    static void BuildPooler();
+};
+
+}  // namespace content
