@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include "platform/core/Engine.h"
@@ -476,9 +477,69 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     if (!c.inBullet_) {
         AddToBullet(c);
     } else if (moved) {
-        world_->updateSingleAabb(c.object_.get());
+        RefitBox(*c.object_);
         if (c.group_ != kGroupTrigger) ++solidVersion_;
     }
+}
+
+namespace {
+// Records the broadphase pairs a refitted box makes, as the broadphase's own update does.
+struct PairCollector final : btDbvt::ICollide {
+    btDbvtBroadphase* broadphase;
+    explicit PairCollector(btDbvtBroadphase* b) : broadphase(b) {}
+    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+        if (a == b) return;
+        auto* pa = static_cast<btDbvtProxy*>(a->data);
+        auto* pb = static_cast<btDbvtProxy*>(b->data);
+        if (pa->m_uniqueId > pb->m_uniqueId) std::swap(pa, pb);
+        broadphase->m_paircache->addOverlappingPair(pa, pb);
+        ++broadphase->m_newpairs;
+    }
+};
+}  // namespace
+
+// Bullet's box update takes a box resting in the broadphase's fixed tree over to its moving
+// tree, and its pair pass hands back every box that then keeps still for a frame; each hand-over
+// frees and allocates tree nodes, so a door that swings, waits and swings again would allocate
+// every time. A box in the fixed tree is therefore refitted where it is, fattened and searched
+// for new pairs exactly as the moving tree's update does; a box in the moving tree (new, or
+// moving every frame since) takes Bullet's own path. Pairs come out the same either way.
+void PhysicsWorld::RefitBox(btCollisionObject& object) {
+    auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
+    if (!proxy || proxy->stage != btDbvtBroadphase::STAGECOUNT) {
+        world_->updateSingleAabb(&object);
+        return;
+    }
+    // The box the world's own update would set: the shape's, grown by the contact threshold.
+    btVector3 lo, hi;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    btDbvtBroadphase& bp = *broadphase_;
+    btDbvt& fixed = bp.m_sets[btDbvtBroadphase::FIXED_SET];
+    btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    bool grew = true;
+    ++bp.m_updates_call;
+    if (Intersect(proxy->leaf->volume, box)) {
+        btVector3 velocity = (proxy->m_aabbMax - proxy->m_aabbMin) / 2 * bp.m_prediction;
+        const btVector3 delta = lo - proxy->m_aabbMin;
+        for (int i = 0; i < 3; ++i)
+            if (delta[i] < 0.0f) velocity[i] = -velocity[i];
+        grew = fixed.update(proxy->leaf, box, velocity, gDbvtMargin);
+    } else {
+        fixed.update(proxy->leaf, box);
+    }
+    proxy->m_aabbMin = lo;
+    proxy->m_aabbMax = hi;
+    if (!grew) return;
+    ++bp.m_updates_done;
+    bp.m_needcleanup = true;
+    if (bp.m_deferedcollide) return;
+    PairCollector collect(&bp);
+    fixed.collideTTpersistentStack(fixed.m_root, proxy->leaf, collect);
+    btDbvt& moving = bp.m_sets[btDbvtBroadphase::DYNAMIC_SET];
+    moving.collideTTpersistentStack(moving.m_root, proxy->leaf, collect);
 }
 
 void PhysicsWorld::AddToBullet(Rigidbody& rb) {

@@ -153,6 +153,35 @@ TEST(Triggers, AChildColliderOfARigidBodyAlsoTellsTheBodysObject) {
     EXPECT_EQ(zoneEar->entered.size(), 2u);
 }
 
+// A door's leaf and its triggers keep still between swings and then move again: whether they
+// step a little or jump, and whichever of the pair moved, each arrival enters on the next step,
+// and a move that stays inside enters nothing.
+TEST(Triggers, CollidersThatRestBetweenMovesStillEnter) {
+    Engine engine;
+    GameObject* side = Box("side", {0, 1, 0}, {1, 2, 1}, 0, true);
+    auto* sideHeard = side->AddComponent<Listener>();
+    Box("wall", {0, 1, 3}, {1, 2, 1});
+    GameObject* leaf = Box("leaf", {-3, 1, 0}, {0.2f, 2, 1});
+    GameObject* grip = Box("grip", {-3, 1, 3}, {0.2f, 0.2f, 0.2f}, 0, true);
+    auto* gripHeard = grip->AddComponent<Listener>();
+    // Steps of 0.4 up to just inside, a hair further, a jump out and a jump back in.
+    const float xs[] = {-2.4f, -2.0f, -1.6f, -1.2f, -0.8f, -0.4f, -0.39f, 3.0f, 0.1f};
+    std::vector<size_t> leafEntries, gripEntries;
+    for (float x : xs) {
+        leaf->transform().SetPosition({x, 1, 0});
+        grip->transform().SetPosition({x, 1, 3});
+        engine.Step(kDt);
+        leafEntries.push_back(sideHeard->entered.size());
+        gripEntries.push_back(gripHeard->entered.size());
+        for (int rest = 0; rest < 4; ++rest) engine.Step(kDt);
+    }
+    const std::vector<size_t> expected{0, 0, 0, 0, 0, 1, 1, 1, 2};
+    EXPECT_EQ(leafEntries, expected) << "a solid moving into a resting trigger";
+    EXPECT_EQ(gripEntries, expected) << "a trigger moving into a resting solid";
+    EXPECT_EQ(sideHeard->entered.back(), "leaf");
+    EXPECT_EQ(gripHeard->entered.back(), "wall");
+}
+
 TEST(Triggers, TwoSolidsNeverMakeAPair) {
     Engine engine;
     GameObject* a = Box("a", {0, 0, 0}, Vector3::one());
