@@ -62,6 +62,16 @@ bool BoxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform&
     const btMatrix3x3& A = ta.getBasis();
     const btMatrix3x3& B = tb.getBasis();
     const btVector3 d = tb.getOrigin() - ta.getOrigin();
+    // One box's centre well inside the other (a leaf inside its triggers, a door in its
+    // doorway's volume): they overlap, and none of the fifteen axes below could part them, the
+    // margin being far above their rounding. Most touching pairs end here, cheaply.
+    constexpr float kInside = 1e-3f;
+    if (std::fabs(d.dot(A.getColumn(0))) <= ea[0] - kInside && std::fabs(d.dot(A.getColumn(1))) <= ea[1] - kInside &&
+        std::fabs(d.dot(A.getColumn(2))) <= ea[2] - kInside)
+        return true;
+    if (std::fabs(d.dot(B.getColumn(0))) <= eb[0] - kInside && std::fabs(d.dot(B.getColumn(1))) <= eb[1] - kInside &&
+        std::fabs(d.dot(B.getColumn(2))) <= eb[2] - kInside)
+        return true;
     float R[3][3], AbsR[3][3], t[3];
     for (int i = 0; i < 3; ++i) {
         const btVector3 ai = A.getColumn(i);
@@ -483,6 +493,9 @@ void PhysicsWorld::SyncCollider(Collider& c) {
 }
 
 namespace {
+// How far a moving trigger's leaf in the broadphase's fixed tree stands off its box (see RefitBox).
+constexpr float kTriggerLeafMargin = 0.2f;
+
 // Records the broadphase pairs a refitted box makes, as the broadphase's own update does.
 struct PairCollector final : btDbvt::ICollide {
     btDbvtBroadphase* broadphase;
@@ -526,7 +539,11 @@ void PhysicsWorld::RefitBox(btCollisionObject& object) {
         const btVector3 delta = lo - proxy->m_aabbMin;
         for (int i = 0; i < 3; ++i)
             if (delta[i] < 0.0f) velocity[i] = -velocity[i];
-        grew = fixed.update(proxy->leaf, box, velocity, gDbvtMargin);
+        // Only the trigger pass reads a trigger's pairs, and it tests each one against the
+        // boxes themselves: a trigger's leaf can take a wider margin, so that one swinging with
+        // a door is refitted every few frames rather than every frame.
+        const float margin = GroupOf(proxy) == kGroupTrigger ? kTriggerLeafMargin : gDbvtMargin;
+        grew = fixed.update(proxy->leaf, box, velocity, margin);
     } else {
         fixed.update(proxy->leaf, box);
     }

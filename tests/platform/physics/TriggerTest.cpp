@@ -182,6 +182,42 @@ TEST(Triggers, CollidersThatRestBetweenMovesStillEnter) {
     EXPECT_EQ(gripHeard->entered.back(), "wall");
 }
 
+// Box against box, turned: one inside the other (either way round) enters, one a hair clear of
+// a face or an edge does not, whichever of the two the pass takes first.
+TEST(Triggers, TurnedBoxesEnterExactlyWhenTheyOverlap) {
+    struct Case {
+        const char* name;
+        Vector3 size;
+        Vector3 position;
+        float yaw;
+        bool enters;
+    };
+    // The volume is 2 x 2 x 2 at the origin.
+    const Case cases[] = {
+        {"small, inside", {0.2f, 0.2f, 0.2f}, {0.5f, 0, 0.3f}, 30, true},
+        {"large, around", {6, 6, 6}, {1.5f, 0, 0}, 45, true},
+        {"thin, across a face", {4, 0.1f, 0.1f}, {0, 0.5f, 1.02f}, 20, true},
+        {"clear of a face", {0.2f, 0.2f, 0.2f}, {1.105f, 0, 0}, 0, false},
+        {"clear of a face, large", {6, 6, 6}, {4.005f, 0, 0}, 0, false},
+        {"clear of an edge", {0.2f, 0.2f, 0.2f}, {1.1f, 0, 1.1f}, 45, false},
+        {"corner in", {0.2f, 0.2f, 0.2f}, {1.05f, 0, 1.05f}, 45, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool volumeFirst : {true, false}) {
+            Engine engine;
+            GameObject* volume = nullptr;
+            if (volumeFirst) volume = Box("volume", {0, 0, 0}, {2, 2, 2}, 0, true);
+            GameObject* crate = Box("crate", c.position, c.size);
+            crate->transform().SetRotation(Quaternion::Euler(0, c.yaw, 0));
+            if (!volumeFirst) volume = Box("volume", {0, 0, 0}, {2, 2, 2}, 0, true);
+            auto* heard = volume->AddComponent<Listener>();
+            engine.Step(kDt);
+            EXPECT_EQ(heard->entered.size(), c.enters ? 1u : 0u) << (volumeFirst ? "volume first" : "crate first");
+        }
+    }
+}
+
 TEST(Triggers, TwoSolidsNeverMakeAPair) {
     Engine engine;
     GameObject* a = Box("a", {0, 0, 0}, Vector3::one());
