@@ -72,7 +72,7 @@ struct Mission {
         if (desktop) input.AddSource(std::make_unique<Keys>());
         else input.AddSource(std::make_unique<Hands>());
         AudioSystem::Of(engine).SetMixer(std::make_unique<SilentMixer>());
-        if (!engine.LoadSceneNow(0, error)) return;
+        if (!engine.LoadSceneNow(content::SceneTable::kTestRoom, error)) return;
         if (GameObject* body = GameObject::FindWithTag("Player")) player = body->GetComponent<Player>();
     }
 

@@ -22,6 +22,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PostProcessVolume.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -108,6 +109,10 @@ void BM_WindowFrame(benchmark::State& state) {
             return;
         }
         renderer->SetOutputSize(window.drawableWidth(), window.drawableHeight());
+        // High at its own scale: dynamic resolution would change what a frame draws.
+        std::vector<QualityLevel> levels = QualitySettings::DefaultLevels();
+        for (QualityLevel& l : levels) l.dynamicResolution = false;
+        QualitySettings::SetLevels(levels);
         BuildRoom();
         for (int i = 0; i < 3; ++i) {   // GPU copies made, ImGui's buffers grown
             engine.Step(1.0f / 60.0f);

@@ -61,8 +61,10 @@ public:
 
     // The batch of frames whose intervals decide whether vsync holds.
     static constexpr int kVsyncProbeFrames = 10;
-    // Vsync holds when the median interval reaches this share of the refresh period.
-    static constexpr double kVsyncShare = 0.75;
+    // Vsync holds when the median interval reaches this share of the refresh period. Held
+    // frames land on the period within a little jitter; a looser share would take unpaced frames
+    // that happen to cost most of a period (a busy scene on the software rasteriser) for vsync.
+    static constexpr double kVsyncShare = 0.9;
     // What the limiter holds when vsync fails and the game asks for no rate.
     static constexpr int kFallbackFrameRate = 60;
 

@@ -29,6 +29,7 @@ const ActionTable::Entry kEntries[] = {
     {"aim", true, GameAction::Aim, {Mouse(1)}, "", "aim / lower the sights", Shown::Desktop},
     {"warn", true, GameAction::Warn, {Key(KeyCode::V)}, "", "shout a warning", Shown::Desktop},
     {"interact", true, GameAction::Interact, {Key(KeyCode::F)}, "", "act on what you look at (hold for the under-door camera); shout at nothing", Shown::Desktop},
+    {"settings", true, GameAction::Settings, {Key(KeyCode::Tab)}, "", "open the settings panel", Shown::Both},
     {"joystick", false, GameAction::Count, {}, "Left half", "touch and drag: the joystick moves you", Shown::Touch},
     {"touchLook", false, GameAction::Count, {}, "Right half", "drag to look around", Shown::Touch},
     {"buttons", false, GameAction::Count, {}, "Buttons", "run, crouch, jump, peek left / right, aim", Shown::Touch},

@@ -8,6 +8,14 @@
 #include "interaction/DoorMain.h"
 #include "interaction/HandleInteraction.h"
 #include "interaction/Interactable.h"
+#include "lobby/Ads.h"
+#include "lobby/CustomizeSwat.h"
+#include "lobby/InterstitialAds.h"
+#include "lobby/LevelUnlock.h"
+#include "lobby/LoadoutManager.h"
+#include "lobby/PlayerLobby.h"
+#include "lobby/RewardedAds.h"
+#include "lobby/Settings.h"
 #include "platform/packages/ShakeParameters.h"
 #include "platform/render/ColorGradingSettings.h"
 #include "platform/render/GrainSettings.h"
@@ -38,6 +46,14 @@ const std::vector<const platform::FieldTable*>& FieldCatalog::Tables() {
         &DoorPrefab::Leaf::Fields(),
         &DoorPrefab::Sound::Fields(),
         &UnderDoorView::Lens::Fields(),
+        &PlayerLobby::Fields(),
+        &LevelUnlock::Fields(),
+        &LoadoutManager::Fields(),
+        &CustomizeSwat::Fields(),
+        &Settings::Fields(),
+        &Ads::Fields(),
+        &InterstitialAds::Fields(),
+        &RewardedAds::Fields(),
     };
     return tables;
 }

@@ -1,5 +1,7 @@
 #include "content/LevelLayout.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -9,6 +11,9 @@
 #include "platform/core/Engine.h"
 #include "platform/nav/NavMeshSource.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/PostProcessVolume.h"
 
 namespace content {
@@ -21,11 +26,54 @@ using platform::AssetReader;
 constexpr platform::AssetLimits kWorld{.min = -500.0, .max = 500.0};
 constexpr platform::AssetLimits kExtent{.min = 0.01, .max = 500.0};
 
-void ReadEffects(const AssetReader& e, platform::PostProcessProfile& out) {
-    if (!e.present()) return;
-    platform::VignetteSettings::Fields().Read(e.OptionalObject("vignette"), out.vignette);
-    platform::ColorGradingSettings::Fields().Read(e.OptionalObject("colorGrading"), out.colorGrading);
-    platform::GrainSettings::Fields().Read(e.OptionalObject("grain"), out.grain);
+constexpr int kMaxRooms = 31;   // bit 0 of a mask is outdoors
+
+// The "rooms" a piece stands in as a mask; absent: every room (and outdoors).
+uint32_t ReadRooms(const AssetReader& piece, const std::vector<std::string>& rooms) {
+    const AssetReader list = piece.OptionalArray("rooms");
+    if (list.size() == 0) return ~0u;
+    uint32_t mask = 0;
+    for (int i = 0; i < list.size(); ++i) {
+        const std::string name = list.At(i).AsString();
+        if (name == "outdoors") {
+            mask |= 1u;
+            continue;
+        }
+        int index = -1;
+        for (size_t r = 0; r < rooms.size(); ++r)
+            if (rooms[r] == name) index = static_cast<int>(r);
+        if (index < 0 && piece.ok()) list.At(i).Fail("no room is named \"" + name + "\" in the level's rooms");
+        if (index >= 0) mask |= 1u << (index + 1);
+    }
+    return mask;
+}
+
+// A material named by a piece must be in the level's library.
+std::string ReadMaterial(const AssetReader& piece, const MaterialLibrary& library, bool libraryLoaded) {
+    std::string name = piece.StringOr("material", "");
+    if (!name.empty() && libraryLoaded && !library.Find(name) && piece.ok())
+        piece.Fail("material", "no material is named \"" + name + "\" in the level's materials");
+    return name;
+}
+
+void ReadOpenings(const AssetReader& s, LevelLayout::Solid& solid) {
+    const AssetReader list = s.OptionalArray("openings");
+    const bool alongX = solid.size.x >= solid.size.z;
+    const float length = alongX ? solid.size.x : solid.size.z;
+    for (int i = 0; i < list.size(); ++i) {
+        const AssetReader o = list.At(i).AsObject();
+        const platform::Vector2 at = o.Vector2("at", kWorld);
+        const platform::Vector2 size = o.Vector2("size", kExtent);
+        LevelLayout::Solid::Opening opening{at.x, at.y, size.x, size.y};
+        // Inside the box, and apart from the others, so the pieces around them are boxes.
+        const bool inside = std::abs(at.x) + size.x * 0.5f < length * 0.5f - 1e-3f &&
+                            std::abs(at.y) + size.y * 0.5f <= solid.size.y * 0.5f + 1e-3f;
+        if (o.ok() && !inside) o.Fail("must lie inside the solid's face");
+        for (const LevelLayout::Solid::Opening& other : solid.openings)
+            if (o.ok() && std::abs(other.along - at.x) < (other.width + size.x) * 0.5f)
+                o.Fail("overlaps another opening along the solid");
+        solid.openings.push_back(opening);
+    }
 }
 
 }  // namespace
@@ -42,15 +90,75 @@ LevelLayout::Solid LevelLayout::ReadSolid(const AssetReader& s) {
     return solid;
 }
 
+namespace {
+
+void ReadLooks(const AssetReader& s, const LevelLayout& level, bool libraryLoaded, LevelLayout::Solid& solid) {
+    solid.material = ReadMaterial(s, level.library, libraryLoaded);
+    solid.roomMask = ReadRooms(s, level.rooms);
+    ReadOpenings(s, solid);
+}
+
+LevelLayout::Decor ReadDecor(const AssetReader& d, const LevelLayout& level, bool libraryLoaded) {
+    LevelLayout::Decor decor;
+    decor.name = d.String("name");
+    if (d.ok() && decor.name.empty()) d.Fail("name", "must not be empty");
+    decor.sphere = d.EnumOr("shape", {"box", "sphere"}, 0) == 1;
+    decor.position = d.Vector3("position", kWorld);
+    decor.rotation = d.Vector3Or("rotation", {}, {.min = -360.0, .max = 360.0});
+    decor.size = d.Vector3("size", kExtent);
+    decor.color = d.ColorOr("color", platform::Color::white());
+    decor.material = ReadMaterial(d, level.library, libraryLoaded);
+    decor.roomMask = ReadRooms(d, level.rooms);
+    decor.castShadows = d.BoolOr("castShadows", true);
+    return decor;
+}
+
+LevelLayout::Lamp ReadLamp(const AssetReader& l, const LevelLayout& level, bool libraryLoaded) {
+    LevelLayout::Lamp lamp;
+    lamp.name = l.String("name");
+    if (l.ok() && lamp.name.empty()) l.Fail("name", "must not be empty");
+    lamp.position = l.Vector3("position", kWorld);
+    lamp.color = l.ColorOr("color", lamp.color);
+    lamp.intensity = l.FloatOr("intensity", lamp.intensity, {.min = 0.0, .max = 8.0});
+    lamp.range = l.FloatOr("range", lamp.range, {.min = 0.1, .max = 100.0});
+    lamp.roomMask = ReadRooms(l, level.rooms);
+    lamp.fitting = ReadMaterial(l.OptionalObject("fitting"), level.library, libraryLoaded);
+    lamp.fittingSize = l.OptionalObject("fitting").FloatOr("size", lamp.fittingSize, {.min = 0.01, .max = 5.0});
+    return lamp;
+}
+
+void ReadEffects(const AssetReader& e, platform::PostProcessProfile& out) {
+    if (!e.present()) return;
+    platform::VignetteSettings::Fields().Read(e.OptionalObject("vignette"), out.vignette);
+    platform::ColorGradingSettings::Fields().Read(e.OptionalObject("colorGrading"), out.colorGrading);
+    platform::GrainSettings::Fields().Read(e.OptionalObject("grain"), out.grain);
+}
+
+}  // namespace
+
 platform::AssetError LevelLayout::Read(const AssetReader& file, LevelLayout& out) {
     LevelLayout level;
     level.assetName = file.file();
     level.name = file.String("name");
 
+    // The looks: the material library first, then the rooms the pieces name.
+    const std::string materials = file.StringOr("materials", "");
+    platform::AssetError libraryError;
+    if (!materials.empty()) libraryError = MaterialLibrary::Load(materials, level.library);
+    const bool libraryLoaded = !materials.empty() && libraryError.ok();
+    const AssetReader rooms = file.OptionalArray("rooms");
+    if (rooms.size() > kMaxRooms) rooms.Fail("at most 31 rooms");
+    for (int i = 0; i < rooms.size(); ++i) {
+        level.rooms.push_back(rooms.At(i).AsString());
+        if (file.ok() && (level.rooms.back().empty() || level.rooms.back() == "outdoors"))
+            rooms.At(i).Fail("a room needs a name of its own (\"outdoors\" is every level's)");
+    }
+
     const AssetReader solids = file.Array("solids");
     if (solids.ok() && solids.size() == 0) solids.Fail("needs at least one solid");
     for (int i = 0; i < solids.size(); ++i) {
         level.solids.push_back(LevelLayout::ReadSolid(solids.At(i).AsObject()));
+        ReadLooks(solids.At(i).AsObject(), level, libraryLoaded, level.solids.back());
         // Tests and the notes find pieces by name, so a name stands for one piece.
         for (int j = 0; j < i && file.ok(); ++j)
             if (level.solids[static_cast<size_t>(j)].name == level.solids.back().name)
@@ -64,11 +172,21 @@ platform::AssetError LevelLayout::Read(const AssetReader& file, LevelLayout& out
 
     ReadEffects(file.OptionalObject("effects"), level.effects);
 
+    const AssetReader decor = file.OptionalArray("decor");
+    for (int i = 0; i < decor.size(); ++i) level.decor.push_back(ReadDecor(decor.At(i).AsObject(), level, libraryLoaded));
+    const AssetReader lamps = file.OptionalArray("lamps");
+    for (int i = 0; i < lamps.size(); ++i) level.lamps.push_back(ReadLamp(lamps.At(i).AsObject(), level, libraryLoaded));
+    const AssetReader ambient = file.OptionalObject("ambient");
+    level.hemisphere = ambient.present();
+    level.ambientSky = ambient.ColorOr("sky", platform::RenderSettings::ambientSky);
+    level.ambientGround = ambient.ColorOr("ground", platform::RenderSettings::ambientGround);
+
     const AssetReader start = file.Object("playerStart");
     level.playerStart = start.Vector3("position", kWorld);
     level.playerYaw = start.FloatOr("yaw", 0.0f, {.min = -360.0, .max = 360.0});
 
-    const platform::AssetError error = file.Finish();
+    platform::AssetError error = file.Finish();
+    if (error.ok() && libraryError.failed()) error = libraryError;
     if (error.ok()) out = std::move(level);
     return error;
 }
@@ -77,11 +195,99 @@ platform::AssetError LevelLayout::Load(std::string_view assetName, LevelLayout& 
     return Read(platform::Assets::Open(assetName), out);
 }
 
+namespace {
+
+// Gives a level piece its look: the library's material, its rooms, and the promise it never moves.
+void Dress(platform::GameObject& piece, const MaterialLibrary& library, const std::string& material, uint32_t rooms) {
+    platform::MeshRenderer* renderer = piece.GetComponent<platform::MeshRenderer>();
+    if (!renderer) return;
+    if (platform::MaterialPtr shared = library.Find(material)) renderer->sharedMaterial = std::move(shared);
+    renderer->roomMask = rooms;
+    renderer->isStatic = true;
+}
+
+// The drawn box of a solid with openings: the box cut into boxes around the holes, in the
+// unit cube the object's scale stretches to the solid's size.
+platform::MeshPtr MeshWithOpenings(const LevelLayout::Solid& s) {
+    const bool alongX = s.size.x >= s.size.z;
+    const float length = alongX ? s.size.x : s.size.z;
+    std::vector<LevelLayout::Solid::Opening> holes = s.openings;
+    std::sort(holes.begin(), holes.end(), [](const auto& a, const auto& b) { return a.along < b.along; });
+    std::vector<platform::Bounds> pieces;
+    // A piece from a to b along the solid and from lo to hi up it, unit-cube coordinates.
+    auto add = [&](float a, float b, float lo, float hi) {
+        if (b - a < 1e-4f || hi - lo < 1e-4f) return;
+        const platform::Vector3 centre = alongX ? platform::Vector3{(a + b) * 0.5f, (lo + hi) * 0.5f, 0.0f}
+                                                : platform::Vector3{0.0f, (lo + hi) * 0.5f, (a + b) * 0.5f};
+        const platform::Vector3 size = alongX ? platform::Vector3{b - a, hi - lo, 1.0f}
+                                              : platform::Vector3{1.0f, hi - lo, b - a};
+        pieces.push_back(platform::Bounds(centre, size));
+    };
+    float from = -0.5f;
+    for (const auto& h : holes) {
+        const float a = (h.along - h.width * 0.5f) / length, b = (h.along + h.width * 0.5f) / length;
+        const float lo = (h.up - h.height * 0.5f) / s.size.y, hi = (h.up + h.height * 0.5f) / s.size.y;
+        add(from, a, -0.5f, 0.5f);
+        add(a, b, -0.5f, lo);
+        add(a, b, hi, 0.5f);
+        from = b;
+    }
+    add(from, 0.5f, -0.5f, 0.5f);
+    return Primitives::Boxes(s.name + " (drawn)", pieces);
+}
+
+// Furniture stands on a soft dark blob a little wider than its foot, whether or not the sun's
+// shadow map is drawn: the contact shadow no lamp gives.
+void AddContactShadow(platform::GameObject& geometry, const LevelLayout::Solid& s, const MaterialLibrary& library) {
+    const platform::MaterialPtr blob = library.Find("contact_shadow");
+    if (!blob) return;
+    const platform::Vector3 foot{s.position.x, s.position.y - s.size.y * 0.5f + 0.004f, s.position.z};
+    const platform::Vector3 size{s.size.x + 0.5f, 0.002f, s.size.z + 0.5f};
+    platform::GameObject* piece = Primitives::Box(s.name + " Contact Shadow", &geometry.transform(), foot,
+                                                  {0.0f, s.rotation.y, 0.0f}, size, blob->color, false);
+    Dress(*piece, library, "contact_shadow", s.roomMask);
+    piece->GetComponent<platform::MeshRenderer>()->castShadows = false;
+}
+
+}  // namespace
+
 platform::PostProcessVolume* LevelLayout::Build() const {
     platform::GameObject* geometry = Primitives::Node(name.empty() ? "Level" : name, nullptr);
-    for (const Solid& s : solids)
-        Primitives::Box(s.name, &geometry->transform(), s.position, s.rotation, s.size, s.color, true);
+    for (const Solid& s : solids) {
+        platform::GameObject* box =
+            Primitives::Box(s.name, &geometry->transform(), s.position, s.rotation, s.size, s.color, true);
+        Dress(*box, library, s.material, s.roomMask);
+        if (!s.openings.empty()) box->GetComponent<platform::MeshFilter>()->sharedMesh = MeshWithOpenings(s);
+        if (s.kind == Kind::Box) AddContactShadow(*geometry, s, library);
+    }
+    // Looks only: decor has no collider and lamps light only their rooms.
+    for (const Decor& d : decor) {
+        platform::GameObject* piece = d.sphere
+            ? Primitives::Ball(d.name, &geometry->transform(), d.position, d.size, d.color)
+            : Primitives::Box(d.name, &geometry->transform(), d.position, d.rotation, d.size, d.color, false);
+        Dress(*piece, library, d.material, d.roomMask);
+        if (platform::MeshRenderer* r = piece->GetComponent<platform::MeshRenderer>()) r->castShadows = d.castShadows;
+    }
+    for (const Lamp& l : lamps) {
+        platform::GameObject* lampObject = Primitives::Node(l.name, &geometry->transform(), l.position);
+        platform::Light* bulb = lampObject->AddComponent<platform::Light>();
+        bulb->type = platform::Light::Type::Point;
+        bulb->color = l.color;
+        bulb->intensity = l.intensity;
+        bulb->range = l.range;
+        bulb->roomMask = l.roomMask;
+        if (!l.fitting.empty()) {
+            platform::GameObject* fitting = Primitives::Ball(l.name + " Fitting", &lampObject->transform(), {},
+                                                             platform::Vector3::one() * l.fittingSize, l.color);
+            Dress(*fitting, library, l.fitting, l.roomMask);
+        }
+    }
     AddNavigation(*geometry);
+    platform::RenderSettings::hemisphere = hemisphere;
+    if (hemisphere) {
+        platform::RenderSettings::ambientSky = ambientSky;
+        platform::RenderSettings::ambientGround = ambientGround;
+    }
 
     platform::GameObject* sunObject = Primitives::Node("Directional Light", nullptr, {}, sun.rotation);
     platform::Light* light = sunObject->AddComponent<platform::Light>();

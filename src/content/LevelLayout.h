@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/PostProcessProfile.h"
+#include "content/MaterialLibrary.h"
 
 namespace platform {
 class GameObject;
@@ -20,6 +22,11 @@ namespace content {
 // The static part of a level as assets/levels/<name>.json lays it out: solid boxes (floor,
 // walls, ramps, steps, ledges, furniture) with their colours, the sun, the screen effects and
 // where the player starts. Load checks the whole file; Build makes the objects from it.
+//
+// The look of a level is kept apart from its play: materials (by name, from the material
+// library the level names), the rooms each piece stands in (which lamps light it), openings drawn
+// into a solid's box (windows: the collider stays whole), decor that is drawn only (ceiling,
+// rugs, panes, lamp fittings) and the lamps. None of these makes or changes a collider.
 class LevelLayout {
 public:
     // What a solid is for; the builder treats them all alike (a drawn box with a collider on
@@ -34,6 +41,39 @@ public:
         platform::Vector3 rotation;   // Euler angles, degrees
         platform::Vector3 size{1.0f, 1.0f, 1.0f};
         platform::Color color = platform::Color::white();
+        std::string material;         // from the library; empty: a plain material of the colour
+        uint32_t roomMask = ~0u;      // bit 0 outdoors, bit 1 + i the level's room i
+        // Holes in the drawn box, in metres from the centre: along the longer horizontal side
+        // and up; the collider keeps the whole box.
+        struct Opening {
+            float along = 0.0f, up = 0.0f, width = 1.0f, height = 1.0f;
+        };
+        std::vector<Opening> openings;
+    };
+
+    // Drawn only: no collider, nothing the game reads.
+    struct Decor {
+        std::string name;
+        bool sphere = false;
+        platform::Vector3 position;
+        platform::Vector3 rotation;
+        platform::Vector3 size{1.0f, 1.0f, 1.0f};
+        platform::Color color = platform::Color::white();
+        std::string material;
+        uint32_t roomMask = ~0u;
+        bool castShadows = true;      // false for what lies under everything (a lawn)
+    };
+
+    // A point light lighting only its rooms, with a fitting drawn unlit around it.
+    struct Lamp {
+        std::string name;
+        platform::Vector3 position;
+        platform::Color color = platform::Color::white();
+        float intensity = 1.0f;
+        float range = 6.0f;
+        uint32_t roomMask = ~0u;
+        std::string fitting;          // material of the drawn fitting; empty: none
+        float fittingSize = 0.25f;
     };
 
     struct Sun {
@@ -47,6 +87,13 @@ public:
     std::vector<Solid> solids;
     Sun sun;
     platform::PostProcessProfile effects;   // what the level's global volume starts with
+    std::vector<std::string> rooms;         // bit 1 + i of a room mask; "outdoors" is bit 0
+    std::vector<Decor> decor;
+    std::vector<Lamp> lamps;
+    bool hemisphere = false;                // ambient from the sky above and the ground below
+    platform::Color ambientSky;
+    platform::Color ambientGround;
+    MaterialLibrary library;                // the materials the level names
     platform::Vector3 playerStart;          // where the player's feet stand
     float playerYaw = 0.0f;                 // degrees, 0 faces +z
 

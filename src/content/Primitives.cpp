@@ -8,14 +8,50 @@
 
 namespace content {
 
+namespace {
+
+// The shared shapes never change: the renderer may upload them once.
+platform::MeshPtr StaticPrimitive(platform::PrimitiveType type) {
+    platform::MeshPtr mesh = platform::Mesh::CreatePrimitive(type);
+    mesh->isStatic = true;
+    return mesh;
+}
+
+}  // namespace
+
 const platform::MeshPtr& Primitives::Cube() {
-    static const platform::MeshPtr cube = platform::Mesh::CreatePrimitive(platform::PrimitiveType::Cube);
+    static const platform::MeshPtr cube = StaticPrimitive(platform::PrimitiveType::Cube);
     return cube;
 }
 
 const platform::MeshPtr& Primitives::Sphere() {
-    static const platform::MeshPtr sphere = platform::Mesh::CreatePrimitive(platform::PrimitiveType::Sphere);
+    static const platform::MeshPtr sphere = StaticPrimitive(platform::PrimitiveType::Sphere);
     return sphere;
+}
+
+platform::GameObject* Primitives::Ball(const std::string& name, platform::Transform* parent,
+                                       platform::Vector3 position, platform::Vector3 size, platform::Color color) {
+    platform::GameObject* ball = Node(name, parent, position);
+    ball->transform().localScale = size;
+    Draw(*ball, Sphere(), color);
+    return ball;
+}
+
+platform::MeshPtr Primitives::Boxes(const std::string& name, const std::vector<platform::Bounds>& boxes) {
+    auto mesh = std::make_shared<platform::Mesh>(name);
+    const platform::Mesh& unit = *Cube();
+    for (const platform::Bounds& b : boxes) {
+        const int base = mesh->vertexCount();
+        for (size_t i = 0; i < unit.vertices.size(); ++i) {
+            mesh->vertices.push_back(platform::Vector3::Scale(unit.vertices[i], b.size()) + b.center);
+            mesh->normals.push_back(unit.normals[i]);
+            mesh->uv.push_back(unit.uv[i]);
+        }
+        for (const int t : unit.triangles) mesh->triangles.push_back(base + t);
+    }
+    mesh->RecalculateBounds();
+    mesh->isStatic = true;
+    return mesh;
 }
 
 void Primitives::Draw(platform::GameObject& object, const platform::MeshPtr& mesh, platform::Color color) {

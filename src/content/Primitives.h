@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
@@ -26,6 +27,11 @@ public:
     static platform::GameObject* Box(const std::string& name, platform::Transform* parent, platform::Vector3 position,
                                      platform::Vector3 eulerAngles, platform::Vector3 size, platform::Color color,
                                      bool solid);
+    // A drawn sphere (no collider) under parent at a local position, scaled to size.
+    static platform::GameObject* Ball(const std::string& name, platform::Transform* parent, platform::Vector3 position,
+                                      platform::Vector3 size, platform::Color color);
+    // One static mesh of the boxes (axis-aligned, in the mesh's own space).
+    static platform::MeshPtr Boxes(const std::string& name, const std::vector<platform::Bounds>& boxes);
     // Adds a mesh filter and renderer of the shape and colour to an existing object.
     static void Draw(platform::GameObject& object, const platform::MeshPtr& mesh, platform::Color color);
     // A plain node (a rig pivot) under parent at a local pose.

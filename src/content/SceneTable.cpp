@@ -1,6 +1,10 @@
 #include "content/SceneTable.h"
 
 #include "content/ActionTable.h"
+#include "content/LoadoutScene.h"
+#include "content/LobbyScene.h"
+#include "content/MissionStandInScene.h"
+#include "content/MissionTable.h"
 #include "content/TestRoomScene.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputService.h"
@@ -22,6 +26,10 @@ platform::SceneRegistry::Builder WithActions(bool (*build)(platform::Engine&, st
 }  // namespace
 
 void SceneTable::RegisterAll(platform::SceneRegistry& registry) {
+    registry.Register(kLobby, "Lobby", WithActions(LobbyScene::Build));
+    registry.Register(kLoadout, "Loadout", WithActions(LoadoutScene::Build));
+    for (const MissionTable::Mission& mission : MissionTable::All())
+        registry.Register(mission.sceneIndex, std::string(mission.ratingKey), WithActions(MissionStandInScene::Build));
     registry.Register(kTestRoom, "TestRoom", WithActions(TestRoomScene::Build));
 }
 

@@ -5,10 +5,16 @@
 namespace content {
 
 // The scenes of the build, by build index.
-//   0  the furnished test room, until the lobby takes this index
+//   0     the lobby (LobbyScene)
+//   1     the loadout and the uniform colours (LoadoutScene)
+//   2..7  the missions of the map selection (MissionTable); until they are built each is the
+//         test room with a settings panel whose Lobby button goes back to 0
+//   8     the furnished test room
 class SceneTable {
 public:
-    static constexpr int kTestRoom = 0;
+    static constexpr int kLobby = 0;
+    static constexpr int kLoadout = 1;
+    static constexpr int kTestRoom = 8;
 
     static void RegisterAll(platform::SceneRegistry& registry);
 };

@@ -10,7 +10,6 @@
 namespace content {
 
 bool TestRoomScene::Build(platform::Engine& engine, std::string& error) {
-    (void)engine;
     LevelLayout level;
     DoorLayout doors;
     PlayerPrefab player;
@@ -26,6 +25,7 @@ bool TestRoomScene::Build(platform::Engine& engine, std::string& error) {
         return false;
     }
     doors.ApplyTo(level);
+    engine.scenes().Report(platform::SceneLoadProgress::Stage::Build);
     platform::PostProcessVolume* volume = level.Build();
     Player* mission = player.Spawn(level.playerStart, level.playerYaw, volume);
     platform::Transform* udcCamera = view.Build(*mission);

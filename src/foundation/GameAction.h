@@ -20,5 +20,6 @@ enum class GameAction : int {
     Help,
     Quit,
     Interact,
+    Settings,   // a mission: open the settings panel
     Count
 };

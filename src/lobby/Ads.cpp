@@ -4,6 +4,14 @@
 #include "platform/core/Log.h"
 #include "platform/packages/AdvertisingService.h"
 
+const platform::FieldTable& Ads::Fields() {
+    static const platform::FieldTable table = platform::FieldTable::Of<Ads>("Ads")
+                                                  .String("_androidGameId", &Ads::_androidGameId)
+                                                  .String("_iOSGameId", &Ads::_iOSGameId)
+                                                  .Bool("_testMode", &Ads::_testMode);
+    return table;
+}
+
 const platform::MessageTable& Ads::Messages() {
     static const platform::MessageTable table = platform::MessageTable().Add("InitializeAds", &Ads::InitializeAds);
     return table;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/assets/FieldTable.h"
 #include "platform/core/Component.h"
 #include "platform/packages/AdsInitializationListener.h"
 
@@ -9,6 +10,7 @@
 class Ads : public platform::Component, public platform::AdsInitializationListener {
 public:
     PLATFORM_MESSAGES
+    PLATFORM_FIELDS
 
     std::string _androidGameId;
     std::string _iOSGameId;

@@ -22,6 +22,13 @@ bool StartUpInventory::*const kSlotFlags[CustomizeSwat::kSlotCount] = {
 
 }  // namespace
 
+const platform::FieldTable& CustomizeSwat::Fields() {
+    static const platform::FieldTable table = platform::FieldTable::Of<CustomizeSwat>("CustomizeSwat")
+                                                  .BoolList("isLockedBools", &CustomizeSwat::isLockedBools)
+                                                  .Int("cost", &CustomizeSwat::cost, {.min = 0.0, .unit = "dollars"});
+    return table;
+}
+
 const platform::MessageTable& CustomizeSwat::Messages() {
     static const platform::MessageTable table = platform::MessageTable()
                                                     .Add("OnCustomizeClick", &CustomizeSwat::OnCustomizeClick)

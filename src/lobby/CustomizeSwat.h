@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "lobby/WeaponsCustomization.h"
+#include "platform/assets/FieldTable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Material.h"
@@ -26,6 +27,7 @@ struct StartUpInventory;
 class CustomizeSwat : public platform::Component {
 public:
     PLATFORM_MESSAGES
+    PLATFORM_FIELDS
 
     static constexpr int kSlotCount = 6;
     static constexpr int kWeaponKeys = 6;

@@ -3,6 +3,13 @@
 #include "platform/core/Engine.h"
 #include "platform/packages/AdvertisingService.h"
 
+const platform::FieldTable& InterstitialAds::Fields() {
+    static const platform::FieldTable table = platform::FieldTable::Of<InterstitialAds>("InterstitialAds")
+                                                  .String("_androidAdUnitId", &InterstitialAds::_androidAdUnitId)
+                                                  .String("_iOsAdUnitId", &InterstitialAds::_iOsAdUnitId);
+    return table;
+}
+
 const platform::MessageTable& InterstitialAds::Messages() {
     static const platform::MessageTable table = platform::MessageTable()
                                                     .Add("LoadAd", &InterstitialAds::LoadAd)

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/assets/FieldTable.h"
 #include "platform/core/Component.h"
 #include "platform/packages/AdsLoadListener.h"
 #include "platform/packages/AdsShowListener.h"
@@ -12,6 +13,7 @@ class InterstitialAds : public platform::Component,
                         public platform::AdsShowListener {
 public:
     PLATFORM_MESSAGES
+    PLATFORM_FIELDS
 
     std::string _androidAdUnitId = "Interstitial_Android";
     std::string _iOsAdUnitId = "Interstitial_iOS";

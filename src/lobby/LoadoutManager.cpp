@@ -9,6 +9,19 @@
 
 using platform::Prefs;
 
+// The entry's own values; its references (models, buy buttons, labels, panel) are wired by the
+// screen's builder.
+const platform::FieldTable& LoadoutManager::Fields() {
+    using L = LoadoutManager;
+    static const platform::FieldTable table = platform::FieldTable::Of<L>("LoadoutManager")
+                                                  .Bool("locked", &L::locked)
+                                                  .Int("cost", &L::cost, {.min = 0.0, .unit = "dollars"})
+                                                  .Int("buyIndex", &L::buyIndex, {.min = 0.0})
+                                                  .Int("weaponCustomizationCheck", &L::weaponCustomizationCheck)
+                                                  .String("weaponName", &L::weaponName);
+    return table;
+}
+
 const platform::MessageTable& LoadoutManager::Messages() {
     static const platform::MessageTable table = platform::MessageTable()
                                                     .Add("OpenLoadout", &LoadoutManager::OpenLoadout)

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/FieldTable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
@@ -20,6 +21,7 @@ struct StartUpInventory;
 class LoadoutManager : public platform::Component {
 public:
     PLATFORM_MESSAGES
+    PLATFORM_FIELDS
 
     static constexpr int kLoadoutScene = 1;
     static constexpr int kLobbyScene = 0;

@@ -5,6 +5,13 @@
 #include "platform/core/Engine.h"
 #include "platform/packages/AdvertisingService.h"
 
+const platform::FieldTable& RewardedAds::Fields() {
+    static const platform::FieldTable table = platform::FieldTable::Of<RewardedAds>("RewardedAds")
+                                                  .String("_androidAdUnitId", &RewardedAds::_androidAdUnitId)
+                                                  .String("_iOSAdUnitId", &RewardedAds::_iOSAdUnitId);
+    return table;
+}
+
 const platform::MessageTable& RewardedAds::Messages() {
     static const platform::MessageTable table = platform::MessageTable()
                                                     .Add("LoadAd", &RewardedAds::LoadAd)

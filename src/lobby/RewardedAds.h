@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/assets/FieldTable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/packages/AdsLoadListener.h"
@@ -16,6 +17,7 @@ class Currency;
 class RewardedAds : public platform::Component, public platform::AdsLoadListener, public platform::AdsShowListener {
 public:
     PLATFORM_MESSAGES
+    PLATFORM_FIELDS
 
     static constexpr int kReward = 50;
 

@@ -8,6 +8,12 @@
 
 using platform::Prefs;
 
+const platform::FieldTable& Settings::Fields() {
+    static const platform::FieldTable table =
+        platform::FieldTable::Of<Settings>("Settings").Int("qualityIndex", &Settings::qualityIndex, {.min = 0.0});
+    return table;
+}
+
 const platform::MessageTable& Settings::Messages() {
     static const platform::MessageTable table = platform::MessageTable()
                                                     .Add("ChangeQualityLevel", &Settings::ChangeQualityLevel)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/assets/FieldTable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -13,6 +14,7 @@ class Player;
 class Settings : public platform::Component {
 public:
     PLATFORM_MESSAGES
+    PLATFORM_FIELDS
 
     platform::Ref<Player> player;
     int qualityIndex = 0;                       // the scene's value is the default preset

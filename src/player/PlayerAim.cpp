@@ -5,6 +5,7 @@
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
 #include "player/Gun.h"
+#include "player/FirstPersonMotion.h"
 #include "player/Player.h"
 
 using platform::Mathf;
@@ -103,121 +104,8 @@ Sequence Player::AimMotion() {
     }
 }
 
-void Player::WeaponSway() {
-    Gun* gun = currentGun.get();
-    if (!gun) return;
-    const float dt = platform::Time::deltaTime();
-    const float lx = aiming ? gun->aimSwayClampX : gun->swayClampX;
-    const float ly = aiming ? gun->aimSwayClampY : gun->swayClampY;
-    const float mx = aiming ? gun->aimMovementSwayClampX : gun->movementSwayClampX;
-    const float mz = aiming ? gun->aimMovementSwayClampZ : gun->movementSwayClampZ;
+void Player::WeaponSway() { FirstPersonMotion::WeaponSway(*this, aiming); }
 
-    // The weapon lags behind the look...
-    gun->targetWeaponRotation.y = Mathf::Clamp(gun->swayAmount * swayY * dt, -ly, ly);
-    gun->targetWeaponRotation.x = Mathf::Clamp(-(gun->swayAmount * swayX * dt), -lx, lx);
-    gun->targetWeaponRotation = Vector3::SmoothDamp(gun->targetWeaponRotation, Vector3::zero(),
-                                                    gun->targetWeaponRotationVelocity, gun->swayResetSmooth, dt);
-    gun->newWeaponRotation = Vector3::SmoothDamp(gun->newWeaponRotation, gun->targetWeaponRotation,
-                                                 gun->newWeaponRotationVelocity, gun->swaySmooth, dt);
+void Player::WeaponBob() { FirstPersonMotion::WeaponBob(*this, aiming); }
 
-    // ...tilts against the walk...
-    const float m = -gun->movementSwayAmount;
-    gun->targetWeaponMoveRotation.z = Mathf::Clamp(horizontal * m, -mz, mz);
-    gun->targetWeaponMoveRotation.x = Mathf::Clamp(vertical * m, -mx, mx);
-    gun->targetWeaponMoveRotation = Vector3::SmoothDamp(gun->targetWeaponMoveRotation, Vector3::zero(),
-                                                        gun->targetWeaponMoveRotationVelocity, gun->swayResetSmooth, dt);
-    gun->newWeaponMoveRotation = Vector3::SmoothDamp(gun->newWeaponMoveRotation, gun->targetWeaponMoveRotation,
-                                                     gun->newWeaponMoveRotationVelocity, gun->swaySmooth, dt);
-
-    // ...and tips down in the air.
-    const float f = movementStatus == PlayerMoveStatus::NotGrounded ? -fallingTimer : 0.0f;
-    gun->targetWeaponJumpRotation.x = Mathf::Clamp(f * dt * 1000.0f, -gun->jumpSwayClampX, gun->jumpSwayClampX);
-    gun->targetWeaponJumpRotation = Vector3::SmoothDamp(gun->targetWeaponJumpRotation, Vector3::zero(),
-                                                        gun->targetWeaponJumpRotationVelocity, gun->jumpSwayResetSmooth, dt);
-    gun->newWeaponJumpRotation = Vector3::SmoothDamp(gun->newWeaponJumpRotation, gun->targetWeaponJumpRotation,
-                                                     gun->newWeaponJumpRotationVelocity, gun->jumpSwaySmooth, dt);
-
-    if (currentWeapon)
-        currentWeapon->transform().SetLocalEulerAngles(gun->newWeaponRotation + gun->newWeaponMoveRotation +
-                                                       gun->newWeaponJumpRotation);
-}
-
-void Player::WeaponBob() {
-    const Gun* gun = currentGun.get();
-    if (!gun) return;
-    const float dt = platform::Time::deltaTime();
-    switch (movementStatus) {
-        case PlayerMoveStatus::Walking:
-            bobMultiplier = gun->walkBobSpeed;
-            bobIntensity = gun->walkIntensity;
-            break;
-        case PlayerMoveStatus::Crouching:
-            bobMultiplier = gun->crouchBobSpeed;
-            bobIntensity = gun->crouchIntensity;
-            break;
-        case PlayerMoveStatus::Running:
-        case PlayerMoveStatus::Reloading:
-            bobMultiplier = gun->runBobSpeed;
-            bobIntensity = gun->runIntensity;
-            break;
-        case PlayerMoveStatus::NotMoving:
-        case PlayerMoveStatus::NotGrounded:
-        case PlayerMoveStatus::Landing:
-            bobMultiplier = gun->idleBobSpeed;
-            bobIntensity = gun->idleintensity;
-            break;
-    }
-    // On the sights the weapon all but stops bobbing.
-    if (aiming) {
-        bobMultiplier = 1.0f;
-        bobIntensity = 0.001f;
-    }
-    currentTimeX += bobMultiplier / 10.0f * dt;
-    currentTimeY += bobMultiplier * 2.0f / 10.0f * dt;
-    xPos = gun->bobX.Evaluate(currentTimeX) * bobIntensity;
-    yPos = gun->bobY.Evaluate(currentTimeY) * bobIntensity * 2.0f;
-    if (bobPivot)
-        bobPivot->localPosition =
-            Vector3::SmoothDamp(bobPivot->localPosition, Vector3(xPos, yPos, 0.0f), bobVelocity, gun->bobSmooth, dt);
-}
-
-void Player::HeadBob() {
-    const float dt = platform::Time::deltaTime();
-    switch (movementStatus) {
-        case PlayerMoveStatus::Crouching:
-            headbobMultiplier = crouchHeadBobSpeed;
-            headbobIntensity = crouchHeadBobIntensity;
-            break;
-        case PlayerMoveStatus::Walking:
-            headbobMultiplier = walkHeadBobSpeed;
-            headbobIntensity = walkHeadBobIntensity;
-            break;
-        case PlayerMoveStatus::Running:
-        case PlayerMoveStatus::Reloading:
-            headbobMultiplier = runHeadBobSpeed;
-            headbobIntensity = runHeadBobIntensity;
-            break;
-        case PlayerMoveStatus::NotMoving:
-        case PlayerMoveStatus::NotGrounded:
-        case PlayerMoveStatus::Landing:
-            headbobMultiplier = idleHeadBobSpeed;
-            headbobIntensity = idleHeadBobintensity;
-            break;
-    }
-    hCurrentTimeX += headbobMultiplier / 10.0f * dt;
-    hCurrentTimeY += headbobMultiplier * 2.0f / 10.0f * dt;
-    hXPos = headBobX.Evaluate(hCurrentTimeX) * headbobIntensity;
-    hYPos = headBobY.Evaluate(hCurrentTimeY) * headbobIntensity * 2.0f;
-    if (!cameraHolder) return;
-    cameraHolder->localPosition =
-        Vector3::SmoothDamp(cameraHolder->localPosition, Vector3(hXPos, hYPos, 0.0f), headbobVelocity, headBobSmooth, dt);
-
-    // The view tips down while in the air.
-    const float f = movementStatus == PlayerMoveStatus::NotGrounded ? -fallingTimer : 0.0f;
-    targetHeadJumpRotation.x = Mathf::Clamp(f * dt * 1000.0f, -headJumpSwayClamp, headJumpSwayClamp);
-    targetHeadJumpRotation = Vector3::SmoothDamp(targetHeadJumpRotation, Vector3::zero(), targetHeadJumpRotationVelocity,
-                                                 headJumpSwayReset, dt);
-    newHeadJumpRotation = Vector3::SmoothDamp(newHeadJumpRotation, targetHeadJumpRotation, newHeadJumpRotationVelocity,
-                                              headJumpSwaySmooth, dt);
-    cameraHolder->SetLocalEulerAngles(newHeadJumpRotation);
-}
+void Player::HeadBob() { FirstPersonMotion::HeadBob(*this); }

@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
 #include "player/Gun.h"
+#include "player/FirstPersonMotion.h"
 #include "player/Player.h"
 
 using platform::Input;
@@ -22,17 +23,4 @@ void Player::Inputs() {
     if (Input::GetActionDown(GameAction::Warn) && !warning) Warn();
 }
 
-void Player::PlayerLook() {
-    const float mouseX = Input::GetAxis("Mouse X");
-    const float mouseY = Input::GetAxis("Mouse Y");
-    swayX = mouseY;
-    swayY = mouseX;
-    const float rate = aiming ? aimSensitivity : sensitivity;
-    const float dt = platform::Time::deltaTime();
-    // Factor by factor, left to right, as the touch look does.
-    x = mouseY * rate * dt * sensitivityMultiplier;
-    y = mouseX * rate * dt * sensitivityMultiplier;
-    xRotation = platform::Mathf::Clamp(xRotation - x, -xClampNegative, xClamp);
-    if (viewRoot) viewRoot->SetLocalEulerAngles(platform::Vector3(xRotation, 0.0f, 0.0f));
-    transform().SetRotation(transform().rotation() * platform::Quaternion::Euler(0.0f, y, 0.0f));
-}
+void Player::PlayerLook() { FirstPersonMotion::MouseLook(*this, aiming ? aimSensitivity : sensitivity, x, y); }

@@ -13,6 +13,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/ui/Image.h"
 #include "player/Gun.h"
+#include "player/FirstPersonMotion.h"
 #include "player/Player.h"
 
 using platform::NextFrame;
@@ -234,36 +235,10 @@ void Player::PlayerFootSteps() {
         StartSequence(PlayFootStepSound(walkSound, timeBetweenWalkSound));
 }
 
-Sequence Player::PlayFootStepSound(float volume, float delay) {
-    canPlayFootStepAudio = false;
-    co_await WaitSeconds{delay};
-    if (Grounded() && (std::fabs(vertical) > 0.1f || std::fabs(horizontal) > 0.1f) && footStepAudioSource &&
-        !footStepClips.empty()) {
-        // The last clip of the set is never picked (with one clip, that clip).
-        const int pick = platform::Random::Range(0, static_cast<int>(footStepClips.size()) - 1);
-        footStepAudioSource->PlayOneShot(footStepClips[static_cast<size_t>(pick)], volume);
-    }
-    canPlayFootStepAudio = true;
-}
+Sequence Player::PlayFootStepSound(float volume, float delay) { return FirstPersonMotion::FootStep(*this, volume, delay); }
 
 platform::Color Player::MoveTowardsAlpha(platform::Color colour, float alpha, float maxDelta) {
-    const float gap = alpha - colour.a;
-    if (std::fabs(gap) <= maxDelta)
-        colour.a = alpha;
-    else
-        colour.a += gap > 0.0f ? maxDelta : -maxDelta;
-    return colour;
+    return FirstPersonMotion::MoveTowardsAlpha(colour, alpha, maxDelta);
 }
 
-Sequence Player::C_FadeScreen(float targetAlpha, float pause) {
-    m_CurrentFadeSpeed = 1.0f;
-    co_await WaitSeconds{pause};
-    while (image && image->color.a != targetAlpha) {
-        const float dt = platform::Time::deltaTime();
-        // The fade speeds up as it goes.
-        image->color = MoveTowardsAlpha(image->color, targetAlpha, dt * m_FadeSpeed * m_CurrentFadeSpeed);
-        m_CurrentFadeSpeed += dt;
-        co_await NextFrame{};
-    }
-    if (image) image->SetEnabled(false);
-}
+Sequence Player::C_FadeScreen(float targetAlpha, float pause) { return FirstPersonMotion::FadeScreen(*this, targetAlpha, pause); }

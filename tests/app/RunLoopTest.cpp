@@ -70,6 +70,8 @@ TEST(RunLoop, PacesToTheDisplayOrTheLimiterAndTrustsVsyncOnlyWhenItHolds) {
         {"vsync ignored on a 60 Hz display", true, true, false, 60, 60, -1, 0.004, 0, 0, 16.67, P::Limiter, true},
         // Slow first frames pass for vsync until a later batch shows the truth.
         {"vsync ignored, slow first frames", true, true, false, 60, 0, -1, 0.004, 0, 25, 16.67, P::Limiter, true},
+        // Unpaced frames that cost most of a period are not taken for vsync either.
+        {"vsync ignored, frames of 14 ms", true, true, false, 60, 60, -1, 0.014, 0, 0, 16.67, P::Limiter, true},
         {"no vsync to be had", true, false, false, 60, 60, -1, 0.004, 0, 0, 16.67, P::Limiter, true},
         // Frames slower than the display need no limiter, whichever the driver does.
         {"vsync ignored, slow frames", true, true, false, 60, 60, -1, 0.020, 0, 0, 20.0, P::Vsync, false},

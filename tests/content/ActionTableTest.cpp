@@ -50,7 +50,7 @@ TEST(ActionTable, TheHelpOfEachSchemeListsItsActionsFromTheBindingsInForce) {
         {"Left Shift", "run while held"}, {"C", "crouch / stand up"}, {"Space", "jump"}, {"Q", "peek left"},
         {"E", "peek right"}, {"Right button", "aim / lower the sights"}, {"V", "shout a warning"},
         {"F", "act on what you look at (hold for the under-door camera); shout at nothing"},
-        {"F1", "this help"}, {"Escape", "quit"},
+        {"Tab", "open the settings panel"}, {"F1", "this help"}, {"Escape", "quit"},
     };
     EXPECT_EQ(desktop.rows.size(), std::size(desktopRows));
     for (const Row& r : desktopRows) EXPECT_TRUE(HasRow(desktop, r.keys, r.text)) << r.keys << ": " << r.text;
@@ -60,7 +60,7 @@ TEST(ActionTable, TheHelpOfEachSchemeListsItsActionsFromTheBindingsInForce) {
     const Row touchRows[] = {
         {"Left half", "touch and drag: the joystick moves you"}, {"Right half", "drag to look around"},
         {"Buttons", "run, crouch, jump, peek left / right, aim"}, {"Mouse", "stands in for one finger"},
-        {"F1", "this help"}, {"Escape", "quit"},
+        {"Tab", "open the settings panel"}, {"F1", "this help"}, {"Escape", "quit"},
     };
     EXPECT_EQ(touch.rows.size(), std::size(touchRows));
     for (const Row& r : touchRows) EXPECT_TRUE(HasRow(touch, r.keys, r.text)) << r.keys << ": " << r.text;

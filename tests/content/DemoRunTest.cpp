@@ -13,10 +13,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "content/SceneTable.h"
 #include "platform/assets/Assets.h"
 #include "support/GameProcess.h"
 
 namespace {
+
+const std::string kTestRoom = std::to_string(content::SceneTable::kTestRoom);
 
 using testsupport::GameRun;
 
@@ -29,7 +32,7 @@ std::string DemoScript() { return std::string(platform::Assets::DefaultRoot()) +
 
 TEST(DemoRun, WalkAndLookRunsThePlayerThroughTheRoom) {
     const GameRun r =
-        RunExecutable("--headless --scene 0 --frames 600 --seed 1 --input-script " + DemoScript() + " --verbose");
+        RunExecutable("--headless --scene " + kTestRoom + " --frames 600 --seed 1 --input-script " + DemoScript() + " --verbose");
     ASSERT_EQ(r.status, 0) << r.output;
     const size_t at = r.output.find("player position: ");
     ASSERT_NE(at, std::string::npos) << r.output;
@@ -50,11 +53,11 @@ TEST(DemoRun, BadScriptsStopTheStart) {
     const std::string dir = scratch.path();
     const std::string bad = dir + "/bad.json";
     std::ofstream(bad) << R"({"events": [{"frame": 1, "key": "Wx", "down": true}]})";
-    const GameRun wrong = RunExecutable("--headless --scene 0 --frames 5 --input-script " + bad);
+    const GameRun wrong = RunExecutable("--headless --scene " + kTestRoom + " --frames 5 --input-script " + bad);
     EXPECT_EQ(wrong.status, 1);
     EXPECT_EQ(wrong.output, bad + ": events[0].key: unknown key \"Wx\"\n");
 
-    const GameRun missing = RunExecutable("--headless --scene 0 --frames 5 --input-script " + dir + "/none.json");
+    const GameRun missing = RunExecutable("--headless --scene " + kTestRoom + " --frames 5 --input-script " + dir + "/none.json");
     EXPECT_EQ(missing.status, 2) << missing.output;
 }
 
@@ -72,7 +75,7 @@ TEST(DemoRun, ABadAssetStopsTheExecutableWithItsLine) {
     text.replace(text.find(from), from.size(), R"("magazineSize": -30)");
     std::ofstream(weapon, std::ios::trunc) << text;
 
-    const GameRun r = RunExecutable("--headless --scene 0 --frames 5 --assets " + assets.string());
+    const GameRun r = RunExecutable("--headless --scene " + kTestRoom + " --frames 5 --assets " + assets.string());
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.output, "weapons/m4.json: gun.magazineSize: must be at least 0, got -30\n");
     std::error_code ignored;

@@ -14,6 +14,11 @@
 
 #include "content/PlayerPrefab.h"
 #include "content/WeaponProfile.h"
+#include "lobby/Ads.h"
+#include "lobby/CustomizeSwat.h"
+#include "lobby/InterstitialAds.h"
+#include "lobby/PlayerLobby.h"
+#include "lobby/RewardedAds.h"
 #include "platform/assets/Assets.h"
 #include "platform/render/ColorGradingSettings.h"
 #include "platform/render/GrainSettings.h"
@@ -69,6 +74,20 @@ TEST(FieldCatalog, EveryEditorValueOfTheShippedAssetsIsATableField) {
     ExpectAllKeysInTable(effects["vignette"], platform::VignetteSettings::Fields(), "effects.vignette");
     ExpectAllKeysInTable(effects["colorGrading"], platform::ColorGradingSettings::Fields(), "effects.colorGrading");
     ExpectAllKeysInTable(effects["grain"], platform::GrainSettings::Fields(), "effects.grain");
+}
+
+TEST(FieldCatalog, TheLobbyAssetsEditorValuesAreTableFieldsToo) {
+    const nlohmann::ordered_json walker = ReadAsset("prefabs/walker.json");
+    ExpectAllKeysInTable(walker["walker"], PlayerLobby::Fields(), "walker");
+    ExpectAllKeysInTable(walker["controller"], content::PlayerPrefab::Mover::Fields(), "walker controller");
+    ExpectAllKeysInTable(walker["camera"], content::PlayerPrefab::Lens::Fields(), "walker camera");
+    for (const char* scene : {"scenes/lobby.json", "scenes/loadout.json"}) {
+        const nlohmann::ordered_json s = ReadAsset(scene);
+        ExpectAllKeysInTable(s["ads"], Ads::Fields(), std::string(scene) + " ads");
+        ExpectAllKeysInTable(s["rewarded"], RewardedAds::Fields(), std::string(scene) + " rewarded");
+    }
+    ExpectAllKeysInTable(ReadAsset("scenes/lobby.json")["interstitial"], InterstitialAds::Fields(), "interstitial");
+    ExpectAllKeysInTable(ReadAsset("scenes/loadout.json")["customize"], CustomizeSwat::Fields(), "customize");
 }
 
 TEST(FieldCatalog, NamesEachFieldOnceAndListsEveryNestedTable) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/SceneTable.h"
 #include "support/GameProcess.h"
 
 namespace {
@@ -60,7 +61,7 @@ TEST(HudLayout, BarsScaleWithTheWindowAndTheHelpNeverCoversThem) {
     const std::string f1 = dir + "/f1.json";
     std::ofstream(f1) << R"({"events": [{"times": [0.0, 0.1], "key": "F1"}]})";
     // Five seconds of game: the fade-in (a two-second pause, then the fade) is over.
-    const std::string common = " --scene 0 --seed 1 --frames 100 --dt 0.05";
+    const std::string common = " --scene " + std::to_string(content::SceneTable::kTestRoom) + " --seed 1 --frames 100 --dt 0.05";
     for (const auto& [w, h] : {std::pair{800, 600}, std::pair{1920, 1080}}) {
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
         SCOPED_TRACE(size);

@@ -24,6 +24,9 @@
 #include "platform/render/PostProcessVolume.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/TextureSource.h"
+#include "platform/core/SceneLoadProgress.h"
+#include "platform/ui/LoadingCard.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -67,6 +70,8 @@ protected:
     }
     void TearDown() override {
         RenderSettings::ambientLight = savedAmbient;
+        RenderSettings::hemisphere = false;
+        TextureSource::maker = nullptr;
         if (!engine) return;
         const DriverAllocations driver;
         ui->Shutdown();
@@ -310,6 +315,240 @@ TEST_F(GlWorld, MeshesRebuiltInPlaceAreUploadedAgain) {
     EXPECT_EQ(renderer->meshCache().uploads(), uploads + 1);
     EXPECT_EQ(f.At(W / 2, H / 2).b, 255);           // gone from the middle
     EXPECT_EQ(At(f, *camera, {2, 0, -0.5f}).r, 255);  // drawn where it moved
+}
+
+TEST_F(GlWorld, LampsLightOnlyTheRoomsTheyShareWithASurface) {
+    RenderSettings::ambientLight = Color{0.2f, 0.2f, 0.2f, 1.0f};
+    camera->transform().SetPosition({0, 0, 0});
+    constexpr uint32_t kHall = 1u << 1, kKitchen = 1u << 2;
+    // Two walls side by side, as close to the lamp as each other: a thin wall between two
+    // rooms. Only the rooms decide.
+    MeshRenderer* hall = Shape(PrimitiveType::Quad, {-1.2f, 0, 5}, Color::white(), {2, 2, 1});
+    MeshRenderer* kitchen = Shape(PrimitiveType::Quad, {1.2f, 0, 5}, Color::white(), {2, 2, 1});
+    hall->roomMask = kHall;
+    kitchen->roomMask = kKitchen;
+    Light* lamp = LightOf(Light::Type::Point, {0, 0, 4});
+    lamp->range = 4.0f;
+    lamp->roomMask = kHall;
+
+    GlTestWindow::Frame f = Draw();
+    EXPECT_GT(At(f, *camera, {-1.2f, 0, 5}).r, 51 + 40);
+    EXPECT_NEAR(At(f, *camera, {1.2f, 0, 5}).r, 51, 1);   // ambient only
+
+    kitchen->roomMask = kHall | kKitchen;   // a doorway piece stands in both
+    f = Draw();
+    EXPECT_GT(At(f, *camera, {1.2f, 0, 5}).r, 51 + 40);
+    lamp->roomMask = 0;                     // a lamp of no room lights nothing
+    EXPECT_NEAR(At(Draw(), *camera, {-1.2f, 0, 5}).r, 51, 1);
+}
+
+TEST_F(GlWorld, EachRendererTakesItsEightNearestLightsNotTheFirstMet) {
+    RenderSettings::ambientLight = Color::black();
+    camera->transform().SetPosition({0, 0, 0});
+    Shape(PrimitiveType::Quad, {0, 0, 5}, Color::white(), {4, 4, 1});
+    // The red one is met first but is the furthest of nine that all reach the wall.
+    Light* far = LightOf(Light::Type::Point, {0, 0, 1});
+    far->color = Color::red();
+    far->range = 10.0f;
+    for (int i = 0; i < GlRenderer::kMaxPointLights; ++i) {
+        Light* l = LightOf(Light::Type::Point, {-1.4f + 0.4f * static_cast<float>(i), 0, 4});
+        l->color = Color::green();
+        l->intensity = 0.1f;
+        l->range = 3.0f;
+    }
+    const GlTestWindow::Frame f = Draw();
+    EXPECT_EQ(renderer->lastFrame().pointLights, 9);
+    EXPECT_EQ(At(f, *camera, {0, 0, 5}).r, 0);
+    EXPECT_GT(At(f, *camera, {0, 0, 5}).g, 0);
+}
+
+TEST_F(GlWorld, HemisphereAmbientAndUnlitMaterials) {
+    RenderSettings::hemisphere = true;
+    RenderSettings::ambientSky = Color::red();
+    RenderSettings::ambientGround = Color::blue();
+    camera->transform().SetPosition({0, 4, 0});
+    camera->transform().SetRotation(Quaternion::Euler(90, 0, 0));   // looking down
+    Shape(PrimitiveType::Cube, {0, 0, 0}, Color::white(), {2, 2, 2});
+    MeshRenderer* lamp = Shape(PrimitiveType::Sphere, {1.6f, 0, 0}, Color{0.9f, 0.8f, 0.1f, 1.0f}, {0.6f, 0.6f, 0.6f});
+    lamp->sharedMaterial->unlit = true;
+
+    GlTestWindow::Frame f = Draw();
+    const GlTestWindow::Pixel top = At(f, *camera, {0, 1, 0});   // facing up: the sky's colour
+    EXPECT_NEAR(top.r, 255, 1);
+    EXPECT_NEAR(top.b, 0, 1);
+    const GlTestWindow::Pixel bulb = At(f, *camera, {1.6f, 0.3f, 0});
+    EXPECT_NEAR(bulb.r, 230, 1);
+    EXPECT_NEAR(bulb.g, 204, 1);
+    EXPECT_NEAR(bulb.b, 26, 1);
+
+    camera->transform().SetPosition({0, -4, 0});
+    camera->transform().SetRotation(Quaternion::Euler(-90, 0, 0));  // from below
+    const GlTestWindow::Pixel bottom = At(Draw(), *camera, {0, -1, 0});
+    EXPECT_NEAR(bottom.r, 0, 1);
+    EXPECT_NEAR(bottom.b, 255, 1);
+}
+
+// Two by two black and white cells: one repeat of the material's tiling holds four cells.
+TexturePtr Checker(std::string_view name) {
+    if (name != "checker") return nullptr;
+    auto t = std::make_shared<Texture>("checker", 2, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) {
+            const uint8_t v = (x + y) % 2 ? 255 : 0;
+            uint8_t* p = t->Pixel(x, y);
+            p[0] = p[1] = p[2] = v;
+            p[3] = 255;
+        }
+    t->BuildMipmaps();
+    return t;
+}
+
+TEST_F(GlWorld, TexturesRepeatByTheMetreAndMovingPiecesCarryTheirPattern) {
+    TextureSource::maker = &Checker;
+    camera->transform().SetPosition({0, 0, 0});
+    MeshRenderer* wall = Shape(PrimitiveType::Quad, {0, 0, 5}, Color::white(), {4, 3, 1});
+    wall->sharedMaterial->textureName = "checker";
+    wall->sharedMaterial->tiling = 2.0f;   // cells of a metre
+    wall->isStatic = true;
+
+    GlTestWindow::Frame f = Draw();
+    const int cell = At(f, *camera, {0.5f, 0.5f, 5}).r;
+    EXPECT_TRUE(cell < 20 || cell > 235) << cell;   // a cell (sampled a little off its centre)
+    EXPECT_NEAR(At(f, *camera, {1.5f, 0.5f, 5}).r, 255 - cell, 20);   // the next cell along
+    EXPECT_NEAR(At(f, *camera, {-1.5f, 0.5f, 5}).r, cell, 20);        // a repeat further on
+    EXPECT_EQ(renderer->lastFrame().textureUploads, 1);
+    Draw();
+    EXPECT_EQ(renderer->lastFrame().textureUploads, 0);
+    EXPECT_EQ(renderer->textureCache().size(), 1u);
+
+    // A static piece moved shows the world's pattern; a moving one keeps its own.
+    wall->transform().SetPosition({1, 0, 5});
+    EXPECT_NEAR(At(Draw(), *camera, {1.5f, 0.5f, 5}).r, 255 - cell, 20);
+    wall->isStatic = false;
+    wall->transform().SetPosition({0, 0, 5});
+    const int own = At(Draw(), *camera, {0.5f, 0.5f, 5}).r;
+    wall->transform().SetPosition({1, 0, 5});
+    EXPECT_NEAR(At(Draw(), *camera, {1.5f, 0.5f, 5}).r, own, 20);
+
+    // A name no source knows is drawn in the colour alone, and not asked for again.
+    wall->sharedMaterial->textureName = "nothing";
+    wall->sharedMaterial->texture = nullptr;
+    EXPECT_EQ(At(Draw(), *camera, {1.5f, 0.5f, 5}).r, 255);
+    EXPECT_TRUE(wall->sharedMaterial->textureName.empty());
+}
+
+TEST_F(GlWorld, StaticMeshesUploadOnceAndPiecesOutOfViewAreNotDrawn) {
+    MeshRenderer* still = Shape(PrimitiveType::Cube, {0, 0, 0}, Color::red());
+    MeshPtr mesh = Mesh::CreatePrimitive(PrimitiveType::Cube);
+    mesh->isStatic = true;
+    still->gameObject().GetComponent<MeshFilter>()->sharedMesh = mesh;
+    Shape(PrimitiveType::Cube, {0, 0, -6}, Color::green());   // behind the camera
+    Shape(PrimitiveType::Cube, {40, 0, 0}, Color::green());   // far off to the side
+
+    Draw();
+    const int fingerprints = renderer->meshCache().fingerprints();
+    for (int i = 0; i < 3; ++i) Draw();
+    EXPECT_EQ(renderer->lastFrame().drawCalls, 1);
+    EXPECT_EQ(renderer->lastFrame().culled, 2);
+    EXPECT_EQ(renderer->lastFrame().triangles, 12);
+    EXPECT_EQ(renderer->lastFrame().meshUploads, 0);
+    // Only the two others are checked each frame; the static one is trusted.
+    EXPECT_EQ(renderer->meshCache().fingerprints(), fingerprints + 3 * 2);
+
+    // Culling uses the uploaded vertices, so a mesh whose bounds field was never worked out
+    // is still drawn where it is.
+    auto bare = std::make_shared<Mesh>("bare");
+    bare->vertices = {{-0.5f, -0.5f, 3}, {-0.5f, 0.5f, 3}, {0.5f, -0.5f, 3}};
+    bare->triangles = {0, 1, 2};
+    still->gameObject().GetComponent<MeshFilter>()->sharedMesh = bare;
+    Draw();
+    EXPECT_EQ(renderer->lastFrame().drawCalls, 1);
+}
+
+TEST_F(GlWorld, TheSunCastsTheShadowOfStaticPiecesWhenThePresetHasShadows) {
+    RenderSettings::ambientLight = Color::black();
+    camera->transform().SetPosition({0, 6, 0});
+    camera->transform().SetRotation(Quaternion::Euler(90, 0, 0));   // looking down
+    MeshRenderer* floor = Shape(PrimitiveType::Cube, {0, -0.5f, 0}, Color::white(), {10, 1, 10});
+    MeshRenderer* box = Shape(PrimitiveType::Cube, {0, 0.5f, 0}, Color::white());
+    floor->isStatic = box->isStatic = true;
+    // Down at 60 degrees, towards +z: the box's shadow reaches about 1.08 m along +z.
+    LightOf(Light::Type::Directional, {0, 5, 0}, Quaternion::Euler(60, 0, 0));
+    const Vector3 shade{0, 0, 0.8f}, sunny{0, 0, -0.8f};
+
+    QualitySettings::SetLevels({{"Shadows", 1.0f, 0, true}});
+    GlTestWindow::Frame f = Draw();
+    EXPECT_TRUE(renderer->lastFrame().shadowMap);
+    EXPECT_NEAR(At(f, *camera, sunny).r, 221, 3);   // 255 × cos 30
+    EXPECT_LT(At(f, *camera, shade).r, 10);
+    EXPECT_NEAR(At(f, *camera, {0, 0, 1.4f}).r, 221, 3);   // past the shadow's end
+    // Drawn once; again only when a static caster moves.
+    const int renders = renderer->shadowMapRenders();
+    Draw();
+    Shape(PrimitiveType::Sphere, {3, 1, 3}, Color::white())->gameObject();   // moving pieces cast none
+    Draw();
+    EXPECT_EQ(renderer->shadowMapRenders(), renders);
+    box->transform().SetPosition({0, 0.5f, -3});
+    f = Draw();
+    EXPECT_EQ(renderer->shadowMapRenders(), renders + 1);
+    EXPECT_NEAR(At(f, *camera, shade).r, 221, 3);
+
+    // Without the flag: no map, no shadow, and the sun lights only what is outdoors.
+    box->transform().SetPosition({0, 0.5f, 0});
+    QualitySettings::SetLevels({{"Plain", 1.0f, 0, false}});
+    f = Draw();
+    EXPECT_FALSE(renderer->lastFrame().shadowMap);
+    EXPECT_NEAR(At(f, *camera, shade).r, 221, 3);
+    floor->roomMask = 1u << 1;
+    EXPECT_EQ(At(Draw(), *camera, sunny).r, 0);
+}
+
+TEST_F(GlWorld, DynamicResolutionDropsTheScaleWhileFramesRunOverAndClimbsBack) {
+    Shape(PrimitiveType::Cube, {0, 0, 0}, Color::red());
+    QualitySettings::SetLevels({{"Fitted", 1.0f, 0, false, true}});
+    renderer->frameBudgetMs = 1e-4f;   // every frame is over
+    for (int i = 0; i < 200; ++i) Draw();
+    EXPECT_FLOAT_EQ(renderer->lastFrame().dynamicScale, GlRenderer::kMinDynamicScale);
+    EXPECT_EQ(renderer->lastFrame().sceneWidth, W / 2);
+    EXPECT_EQ(Draw().At(W / 2, H / 2).r, 255);   // still the whole picture, stretched
+
+    renderer->frameBudgetMs = 1e6f;    // every frame has room
+    for (int i = 0; i < 200; ++i) Draw();
+    EXPECT_FLOAT_EQ(renderer->lastFrame().dynamicScale, 1.0f);
+    EXPECT_EQ(renderer->lastFrame().sceneWidth, W);
+
+    // A preset without it keeps its scale whatever the frames cost.
+    renderer->frameBudgetMs = 1e-4f;
+    QualitySettings::SetLevels({{"Fixed", 1.0f, 0, false, false}});
+    for (int i = 0; i < 60; ++i) Draw();
+    EXPECT_EQ(renderer->lastFrame().sceneWidth, W);
+}
+
+TEST_F(GlWorld, ASceneLoadMakesItsTexturesBeforeTheFirstFrame) {
+    TextureSource::maker = &Checker;
+    std::vector<SceneLoadProgress::Stage> stages;
+    engine->scenes().onProgress = [&](const SceneLoadProgress& p) { stages.push_back(p.stage); };
+    engine->scenes().Register(3, "checkered", [this](Engine&, std::string&) {
+        Shape(PrimitiveType::Quad, {0, 0, 5}, Color::white(), {4, 3, 1})->sharedMaterial->textureName = "checker";
+        return true;
+    });
+    std::string error;
+    ASSERT_TRUE(engine->LoadSceneNow(3, error)) << error;
+    EXPECT_EQ(renderer->textureCache().size(), 1u);
+    using Stage = SceneLoadProgress::Stage;
+    EXPECT_EQ(stages, (std::vector<Stage>{Stage::Assets, Stage::Bake, Stage::Textures, Stage::Done}));
+    Draw();
+    EXPECT_EQ(renderer->lastFrame().textureUploads, 0);
+}
+
+TEST_F(GlWorld, TheLoadingCardShowsHowFarTheLoadHasGot) {
+    ASSERT_TRUE(LoadingCard::Draw(W, H, "TestRoom", 0.5f));
+    const GlTestWindow::Frame f = GlTestWindow::Read();
+    const int barY = static_cast<int>(H * (1.0f - 0.56f)) - 1;   // from the bottom
+    const GlTestWindow::Pixel done = f.At(W * 3 / 10, barY), toGo = f.At(W * 7 / 10, barY);
+    EXPECT_GT(done.r, 180);   // the filled part, gold
+    EXPECT_LT(toGo.r, 80);    // the rest, slate
+    EXPECT_NEAR(f.At(2, 2).r, 15, 3);   // the card's dark ground
 }
 
 class UIDrawing : public GlWorld {

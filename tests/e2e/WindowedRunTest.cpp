@@ -20,10 +20,13 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "content/SceneTable.h"
 #include "platform/assets/Assets.h"
 #include "support/GameProcess.h"
 
 namespace {
+
+const std::string kTestRoom = std::to_string(content::SceneTable::kTestRoom);
 
 using testsupport::GameRun;
 
@@ -75,7 +78,7 @@ TEST(WindowedRun, AScriptedWalkEndsInAScreenshotWithThePlayerFurtherOn) {
         {"times": [2.0, 2.5], "mouse": {"dx": 12}}
     ]})";
     const std::string shot = dir + "/last.png";
-    const std::string common = " --scene 0 --seed 1 --dt 0.0166666667 --verbose";
+    const std::string common = " --scene " + kTestRoom + " --seed 1 --dt 0.0166666667 --verbose";
 
     const GameRun start = RunGame(dir, "--headless --frames 1" + common);
     float x0 = NAN, y0 = NAN, z0 = NAN;
@@ -106,10 +109,60 @@ TEST(WindowedRun, AScriptedWalkEndsInAScreenshotWithThePlayerFurtherOn) {
     EXPECT_NEAR(y, y0, 0.05f);
 }
 
+TEST(WindowedRun, TheTestRoomAt1280x720ShowsItsCeilingAPatternedFloorAndTheHud) {
+    const testsupport::TempDir scratch("roomclear-window-test");
+    const std::string dir = scratch.path();
+    const std::string shot = dir + "/room.png";
+    // Long enough for the start's fade from black to be over.
+    const GameRun r = RunGame(dir, "--scene " + kTestRoom + " --seed 1 --width 1280 --height 720 --frames 200 --dt 0.025 --screenshot " + shot);
+    ASSERT_EQ(r.status, 0) << r.output;
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << "no PNG at " << shot;
+    ASSERT_EQ(w, 1280);
+    ASSERT_EQ(h, 720);
+    auto at = [&](int x, int y) {   // from the top-left, as the file has it
+        const unsigned char* p = pixels + (static_cast<size_t>(y) * 1280 + static_cast<size_t>(x)) * 3;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+
+    // The top rows (right of the HUD) are a lit ceiling, not the sky or the black before it.
+    int ceiling = 0, skyOrBlack = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 400; x < 1280; x += 4) {
+            const auto c = at(x, y);
+            const bool sky = c[2] > c[0] + 20;
+            const bool black = c[0] + c[1] + c[2] < 30;
+            (sky || black ? skyOrBlack : ceiling) += 1;
+        }
+    EXPECT_EQ(skyOrBlack, 0) << ceiling;
+
+    // The floor, bottom left (clear of the gun and the ledge): a pattern of many shades.
+    std::set<int> shades;
+    for (int y = 650; y < 720; y += 2)
+        for (int x = 0; x < 560; x += 2) {
+            const auto c = at(x, y);
+            shades.insert((c[0] / 16) << 8 | (c[1] / 16) << 4 | (c[2] / 16));
+        }
+    EXPECT_GE(shades.size(), 6u);
+
+    // The HUD: the health bar's red and its read-out's light text beside it.
+    int red = 0, text = 0;
+    for (int y = 24; y < 54; ++y)
+        for (int x = 20; x < 340; ++x) {
+            const auto c = at(x, y);
+            red += c[0] > 170 && c[1] < 70 && c[2] < 70 ? 1 : 0;
+            text += x > 295 && c[0] > 200 && c[1] > 200 && c[2] > 200 ? 1 : 0;
+        }
+    stbi_image_free(pixels);
+    EXPECT_GT(red, 2000);
+    EXPECT_GT(text, 20);
+}
+
 TEST(WindowedRun, BenchFramesPrintsTheFrameTimePercentiles) {
     const testsupport::TempDir scratch("roomclear-window-test");
     const std::string dir = scratch.path();
-    const GameRun r = RunGame(dir, "--scene 0 --seed 1 --width 320 --height 180 --bench-frames 20");
+    const GameRun r = RunGame(dir, "--scene " + kTestRoom + " --seed 1 --width 320 --height 180 --bench-frames 20");
     ASSERT_EQ(r.status, 0) << r.output;
     const size_t at = r.output.find("frames 20 at 320x180 ");
     ASSERT_NE(at, std::string::npos) << r.output;
@@ -134,7 +187,7 @@ double MeanFrameInterval(const std::string& output) {
 TEST(WindowedRun, PlayIsPacedToSixtyUnderADriverThatIgnoresVsyncAndMeasuringIsNot) {
     const testsupport::TempDir scratch("roomclear-window-test");
     const std::string dir = scratch.path();
-    const std::string common = "--scene 0 --seed 1 --width 320 --height 180 --verbose ";
+    const std::string common = "--scene " + kTestRoom + " --seed 1 --width 320 --height 180 --verbose ";
 
     const GameRun play = RunGame(dir, common + "--frames 60");
     ASSERT_EQ(play.status, 0) << play.output;
@@ -188,7 +241,7 @@ TEST(WindowedRun, AnUnwritableScreenshotFailsTheRun) {
     const testsupport::TempDir scratch("roomclear-window-test");
     const std::string dir = scratch.path();
     const GameRun r =
-        RunGame(dir, "--scene 0 --width 320 --height 180 --frames 2 --screenshot " + dir + "/no/such/folder/shot.png");
+        RunGame(dir, "--scene " + kTestRoom + " --width 320 --height 180 --frames 2 --screenshot " + dir + "/no/such/folder/shot.png");
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("screenshot"), std::string::npos) << r.output;
     // A device is no place for a picture: refused with one line, and left as it was.

@@ -47,6 +47,12 @@ std::vector<std::string> FieldTable::ShowAll(const void* object) const {
     return shown;
 }
 
+std::string FieldTable::ShowBools(const std::vector<bool>& values) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < values.size(); ++i) out += std::string(i ? ", " : "") + (values[i] ? "true" : "false");
+    return out + "]";
+}
+
 std::string FieldTable::Describe() const {
     const std::vector<std::string> defaults = Defaults();
     // Groups in the order they first appear; a group the table returns to later (to keep the

@@ -86,6 +86,28 @@ public:
                    },
                    [member](const void* t) { return std::string(static_cast<const T*>(t)->*member ? "true" : "false"); });
     }
+    template <class T>
+    FieldTable& String(std::string name, std::string T::*member) {
+        return Add(name, "string", {},
+                   [member, key = name](const AssetReader& o, void* t, const FieldResolver*) {
+                       T& target = *static_cast<T*>(t);
+                       target.*member = o.StringOr(key, target.*member);
+                   },
+                   [member](const void* t) { return "\"" + static_cast<const T*>(t)->*member + "\""; });
+    }
+    // [true, false, ...]; a present list replaces the whole of the target's.
+    template <class T>
+    FieldTable& BoolList(std::string name, std::vector<bool> T::*member) {
+        return Add(name, "list of bools", {},
+                   [member, key = name](const AssetReader& o, void* t, const FieldResolver*) {
+                       const AssetReader list = o.OptionalArray(key);
+                       if (!list.present()) return;
+                       std::vector<bool> values;
+                       for (int i = 0; i < list.size(); ++i) values.push_back(list.At(i).AsBool());
+                       static_cast<T*>(t)->*member = std::move(values);
+                   },
+                   [member](const void* t) { return ShowBools(static_cast<const T*>(t)->*member); });
+    }
     // [x, y, z]; the limits apply to each component.
     template <class T>
     FieldTable& Vector3(std::string name, platform::Vector3 T::*member, FieldSpec spec = {}) {
@@ -223,6 +245,7 @@ private:
     static std::string ShowColor(const platform::Color& c);
     static std::string ShowCurve(const AnimationCurve& curve);
     static std::string ShowMask(uint32_t mask);
+    static std::string ShowBools(const std::vector<bool>& values);
     static std::string JoinNames(const std::vector<std::string_view>& names);
 
     std::string className_;

@@ -461,12 +461,15 @@ bool Engine::BuildScene(int buildIndex, std::string& error) {
     }
     activeScene_ = buildIndex;
     bool ok = true;
+    scenes_.BeginLoad(scene->name);
     {
         ActivationBatch batch(*this);
         if (scene->build) ok = scene->build(*this, error);
     }
     if (!ok) return false;
+    scenes_.Report(SceneLoadProgress::Stage::Bake);
     for (size_t i = 0; i < services_.size(); ++i) services_[i]->OnSceneLoaded(buildIndex);
+    scenes_.Report(SceneLoadProgress::Stage::Done);
     return true;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
+
+#include "platform/core/SceneLoadProgress.h"
 
 namespace platform {
 
@@ -26,8 +29,18 @@ public:
     int FirstIndex() const;
     const std::map<int, Scene>& all() const { return scenes_; }
 
+    // Told each stage of every scene load, in order (a windowed run draws its loading card and
+    // keeps the window answering from here). Called on the loading thread, between stages.
+    std::function<void(const SceneLoadProgress&)> onProgress;
+    // The engine starts each load with the assets stage; a scene's builder reports Build once
+    // its assets are read, the renderer Textures, the engine Bake and Done.
+    void BeginLoad(const std::string& sceneName);
+    void Report(SceneLoadProgress::Stage stage);
+
 private:
     std::map<int, Scene> scenes_;
+    SceneLoadProgress progress_;
+    std::chrono::steady_clock::time_point loadStart_;
 };
 
 }  // namespace platform

@@ -10,6 +10,8 @@ namespace platform {
 
 namespace {
 
+constexpr size_t kStride = 8;  // position, normal, uv
+
 uint64_t Mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
     return h;
@@ -45,7 +47,10 @@ uint64_t GlMeshCache::Fingerprint(const Mesh& mesh) {
 
 const GlMeshCache::Entry* GlMeshCache::Get(const Mesh& mesh, uint64_t frame) {
     Entry& entry = entries_[&mesh];
-    if (entry.checkedFrame != frame || entry.vao == 0) {
+    if (mesh.isStatic && entry.vao != 0) {
+        entry.checkedFrame = frame;
+    } else if (entry.checkedFrame != frame || entry.vao == 0) {
+        ++fingerprints_;
         const uint64_t fingerprint = Fingerprint(mesh);
         if (entry.vao == 0 || fingerprint != entry.fingerprint) {
             entry.fingerprint = fingerprint;
@@ -69,17 +74,29 @@ void GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
         for (int k = 0; k < 3; ++k) indexScratch_.push_back(static_cast<uint32_t>(mesh.triangles[static_cast<size_t>(t * 3 + k)]));
     }
 
-    vertexScratch_.assign(n * 6, 0.0f);
+    const bool haveUv = mesh.uv.size() == n;
+    entry.bounds = Bounds{};
+    for (size_t i = 0; i < n; ++i) {
+        if (i == 0)
+            entry.bounds = Bounds(mesh.vertices[0], Vector3::zero());
+        else
+            entry.bounds.Encapsulate(mesh.vertices[i]);
+    }
+    vertexScratch_.assign(n * kStride, 0.0f);
     for (size_t i = 0; i < n; ++i) {
         const Vector3 p = mesh.vertices[i];
-        vertexScratch_[i * 6 + 0] = p.x;
-        vertexScratch_[i * 6 + 1] = p.y;
-        vertexScratch_[i * 6 + 2] = p.z;
+        vertexScratch_[i * kStride + 0] = p.x;
+        vertexScratch_[i * kStride + 1] = p.y;
+        vertexScratch_[i * kStride + 2] = p.z;
         if (haveNormals) {
             const Vector3 nn = mesh.normals[i];
-            vertexScratch_[i * 6 + 3] = nn.x;
-            vertexScratch_[i * 6 + 4] = nn.y;
-            vertexScratch_[i * 6 + 5] = nn.z;
+            vertexScratch_[i * kStride + 3] = nn.x;
+            vertexScratch_[i * kStride + 4] = nn.y;
+            vertexScratch_[i * kStride + 5] = nn.z;
+        }
+        if (haveUv) {
+            vertexScratch_[i * kStride + 6] = mesh.uv[i].x;
+            vertexScratch_[i * kStride + 7] = mesh.uv[i].y;
         }
     }
     if (!haveNormals) {
@@ -89,9 +106,9 @@ void GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
             const uint32_t a = indexScratch_[t], b = indexScratch_[t + 1], c = indexScratch_[t + 2];
             const Vector3 face = Vector3::Cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
             for (const uint32_t v : {a, b, c}) {
-                vertexScratch_[v * 6 + 3] += face.x;
-                vertexScratch_[v * 6 + 4] += face.y;
-                vertexScratch_[v * 6 + 5] += face.z;
+                vertexScratch_[v * kStride + 3] += face.x;
+                vertexScratch_[v * kStride + 4] += face.y;
+                vertexScratch_[v * kStride + 5] += face.z;
             }
         }
     }
@@ -109,9 +126,11 @@ void GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexScratch_.size() * sizeof(uint32_t)),
                  indexScratch_.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<const void*>(0));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride * sizeof(float), reinterpret_cast<const void*>(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kStride * sizeof(float), reinterpret_cast<const void*>(6 * sizeof(float)));
     glBindVertexArray(0);
     entry.indexCount = static_cast<int>(indexScratch_.size());
 }

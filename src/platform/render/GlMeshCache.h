@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/Bounds.h"
+
 namespace platform {
 
 class Mesh;
@@ -12,7 +14,8 @@ class Mesh;
 // GPU copies of the meshes being drawn. Meshes are plain data that game code may rebuild at any
 // time, so each mesh drawn in a frame is fingerprinted (a hash of its vertices, normals and
 // triangles) and uploaded again only when the fingerprint changes. Copies of meshes not drawn
-// for a while are dropped: the mesh may be gone, and its address reused by another.
+// for a while are dropped: the mesh may be gone, and its address reused by another. A mesh
+// marked static is uploaded once and not fingerprinted again.
 class GlMeshCache {
 public:
     struct Entry {
@@ -22,6 +25,7 @@ public:
         int indexCount = 0;
         uint64_t fingerprint = 0;
         uint64_t checkedFrame = 0;
+        Bounds bounds;   // of the uploaded vertices, local space (whatever the mesh's field says)
     };
 
     GlMeshCache() = default;
@@ -36,6 +40,7 @@ public:
     void Clear();
     size_t size() const { return entries_.size(); }
     int uploads() const { return uploads_; }
+    int fingerprints() const { return fingerprints_; }
 
     static uint64_t Fingerprint(const Mesh& mesh);
 
@@ -43,10 +48,11 @@ private:
     void Upload(const Mesh& mesh, Entry& entry);
 
     std::unordered_map<const Mesh*, Entry> entries_;
-    std::vector<float> vertexScratch_;    // position and normal per vertex
+    std::vector<float> vertexScratch_;    // position, normal and uv per vertex
     std::vector<uint32_t> indexScratch_;
     std::vector<const Mesh*> trimScratch_;
     int uploads_ = 0;
+    int fingerprints_ = 0;
 };
 
 }  // namespace platform

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
+#include <cstring>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
@@ -17,6 +20,7 @@
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TextureSource.h"
 
 namespace platform {
 
@@ -28,15 +32,25 @@ constexpr uint64_t kMeshIdleFrames = 300;
 const char* kSceneVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
+uniform int uObjectSpace;     // project the texture in the object's space (a moving piece)
+uniform vec3 uObjectScale;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec3 vTexPos;
+out vec3 vTexNormal;
+out vec2 vUv;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
+    // In metres either way: the object's space is taken with its scale, not its pose.
+    vTexPos = uObjectSpace != 0 ? aPosition * uObjectScale : world.xyz;
+    vTexNormal = uObjectSpace != 0 ? aNormal / max(abs(uObjectScale), vec3(1e-6)) : vNormal;
+    vUv = aUv;
     gl_Position = uViewProj * world;
 }
 )";
@@ -44,21 +58,60 @@ void main() {
 const char* kSceneFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
+in vec3 vTexPos;
+in vec3 vTexNormal;
+in vec2 vUv;
 uniform vec4 uColor;
-uniform vec3 uAmbient;
+uniform sampler2D uTexture;
+uniform int uTextureMode;     // 0 none, 1 projected along the normal's main axis, 2 the mesh's uv
+uniform float uTiling;
+uniform int uUnlit;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
 uniform vec3 uDirColor;
 uniform vec3 uDirToLight;
 uniform int uPointCount;
 uniform vec4 uPointPosRange[8];
 uniform vec3 uPointColor[8];
 uniform vec4 uSpot[8];   // xyz: the way the spot shines; w: cosine of half its cone (-2: a point light)
+uniform int uShadowOn;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;   // world to the map's texture coordinates and depth
 out vec4 fragColor;
+
+// How much of the sun reaches this point: 1 outside the map, the filtered comparison inside.
+float Sunlit(vec3 n) {
+    if (uShadowOn == 0) return 1.0;
+    vec4 p = uShadowMatrix * vec4(vWorld + n * 0.03, 1.0);
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    return texture(uShadowMap, vec3(p.xy, p.z - 0.002));
+}
+
+vec4 Albedo() {
+    if (uTextureMode == 1) {
+        vec3 a = abs(vTexNormal);
+        vec2 p = (a.x >= a.y && a.x >= a.z) ? vTexPos.zy : (a.y >= a.z ? vTexPos.xz : vTexPos.xy);
+        return uColor * texture(uTexture, p / uTiling);
+    }
+    if (uTextureMode == 2) return uColor * texture(uTexture, vUv);
+    return uColor;
+}
+
 void main() {
+    vec4 surface = Albedo();
+    vec3 albedo = surface.rgb;
+    if (uUnlit != 0) {
+        fragColor = surface;
+        return;
+    }
     float len = length(vNormal);
     // A vertex no triangle uses has no normal: light it as if it faced every light halfway.
     vec3 n = len > 1e-6 ? vNormal / len : vec3(0.0);
     float halfway = len > 1e-6 ? 0.0 : 0.5;
-    vec3 light = uAmbient + uDirColor * max(max(dot(n, uDirToLight), 0.0), halfway);
+    // Sky from above, ground from below.
+    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    float sun = max(max(dot(n, uDirToLight), 0.0), halfway);
+    if (sun > 0.0) light += uDirColor * sun * Sunlit(n);
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPosRange[i].xyz - vWorld;
         float dist = length(d);
@@ -70,8 +123,19 @@ void main() {
         if (uSpot[i].w > -1.5) cone = smoothstep(uSpot[i].w, mix(uSpot[i].w, 1.0, 0.2), dot(-l, uSpot[i].xyz));
         light += uPointColor[i] * max(max(dot(n, l), 0.0), halfway) * fall * cone;
     }
-    fragColor = vec4(uColor.rgb * light, uColor.a);
+    fragColor = vec4(albedo * light, surface.a);
 }
+)";
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0)); }
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
 )";
 
 // One triangle covering the screen; no vertex buffer needed.
@@ -87,6 +151,8 @@ void main() {
 const char* kPostFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uScene;
+uniform vec2 uSceneExtent;   // the drawn part of the target, in its texture coordinates
+uniform vec2 uSceneLimit;    // half a texel inside that part, so filtering never reads past it
 uniform float uAspect;
 uniform float uTime;
 uniform int uVignetteOn;
@@ -112,7 +178,7 @@ float Hash(vec2 p) {
 }
 
 void main() {
-    vec3 c = texture(uScene, vUv).rgb;
+    vec3 c = texture(uScene, min(vUv * uSceneExtent, uSceneLimit)).rgb;
 
     if (uGradingWeight > 0.0) {
         vec3 g = c * uFilter;
@@ -158,9 +224,31 @@ float Luminance(const Light& l) {
     return (0.2126f * l.color.r + 0.7152f * l.color.g + 0.0722f * l.color.b) * l.intensity;
 }
 
+const Light* BrightestSun(const RenderRegistry& registry) {
+    const Light* sun = nullptr;
+    for (const Light* l : registry.lights())
+        if (l->type == Light::Type::Directional && std::isfinite(l->intensity) && l->intensity > 0.0f)
+            if (!sun || Luminance(*l) > Luminance(*sun)) sun = l;
+    return sun;
+}
+
+bool CastsShadow(const Renderer& r) {
+    const Material* m = r.sharedMaterial.get();
+    return r.isStatic && r.castShadows && r.drawnMesh() && !(m && (m->color.a < 0.999f || m->unlit));
+}
+
+uint64_t MixBits(uint64_t h, float v) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return (h ^ bits) * 1099511628211ull;
+}
+
 }  // namespace
 
-GlRenderer::GlRenderer() { transparent_.reserve(64); }
+GlRenderer::GlRenderer() {
+    opaque_.reserve(256);
+    transparent_.reserve(64);
+}
 
 GlRenderer::~GlRenderer() { Shutdown(); }
 
@@ -173,12 +261,30 @@ bool GlRenderer::Initialize(std::string& error) {
     if (initialized_) return true;
     if (!scene_.Build(kSceneVertex, kSceneFragment, error)) return false;
     if (!post_.Build(kPostVertex, kPostFragment, error)) return false;
+    if (!depth_.Build(kDepthVertex, kDepthFragment, error)) return false;
+    du_model_ = depth_.Uniform("uModel");
+    du_viewProj_ = depth_.Uniform("uViewProj");
+    su_.shadowOn = scene_.Uniform("uShadowOn");
+    su_.shadowMap = scene_.Uniform("uShadowMap");
+    su_.shadowMatrix = scene_.Uniform("uShadowMatrix");
+    // The two samplers keep units of their own, so their types never meet on one unit.
+    scene_.Use();
+    glUniform1i(su_.texture, 0);
+    glUniform1i(su_.shadowMap, 1);
+    glUseProgram(0);
 
     su_.model = scene_.Uniform("uModel");
     su_.normalMatrix = scene_.Uniform("uNormalMatrix");
     su_.viewProj = scene_.Uniform("uViewProj");
     su_.color = scene_.Uniform("uColor");
-    su_.ambient = scene_.Uniform("uAmbient");
+    su_.ambientSky = scene_.Uniform("uAmbientSky");
+    su_.ambientGround = scene_.Uniform("uAmbientGround");
+    su_.objectSpace = scene_.Uniform("uObjectSpace");
+    su_.objectScale = scene_.Uniform("uObjectScale");
+    su_.texture = scene_.Uniform("uTexture");
+    su_.textureMode = scene_.Uniform("uTextureMode");
+    su_.tiling = scene_.Uniform("uTiling");
+    su_.unlit = scene_.Uniform("uUnlit");
     su_.dirColor = scene_.Uniform("uDirColor");
     su_.dirToLight = scene_.Uniform("uDirToLight");
     su_.pointCount = scene_.Uniform("uPointCount");
@@ -188,6 +294,8 @@ bool GlRenderer::Initialize(std::string& error) {
 
     pu_.scene = post_.Uniform("uScene");
     pu_.aspect = post_.Uniform("uAspect");
+    pu_.sceneExtent = post_.Uniform("uSceneExtent");
+    pu_.sceneLimit = post_.Uniform("uSceneLimit");
     pu_.time = post_.Uniform("uTime");
     pu_.vignetteOn = post_.Uniform("uVignetteOn");
     pu_.vignetteColor = post_.Uniform("uVignetteColor");
@@ -213,7 +321,10 @@ bool GlRenderer::Initialize(std::string& error) {
 void GlRenderer::Shutdown() {
     if (!initialized_) return;
     meshes_.Clear();
+    textures_.Clear();
     ReleaseTarget();
+    ReleaseShadowMap();
+    depth_.Release();
     scene_.Release();
     post_.Release();
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
@@ -274,6 +385,14 @@ void GlRenderer::EnsureTarget(int width, int height, int samples) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlRenderer::OnSceneLoaded(int buildIndex) {
+    (void)buildIndex;
+    Engine* engine = Engine::Current();
+    if (!initialized_ || !engine) return;
+    engine->scenes().Report(SceneLoadProgress::Stage::Textures);
+    PrepareTextures();
+}
+
 void GlRenderer::OnPresent() {
     if (initialized_) Render();
 }
@@ -284,19 +403,29 @@ void GlRenderer::Render() {
     const RenderRegistry* registry = engine ? engine->Service<RenderRegistry>() : nullptr;
 
     const QualityLevel& quality = QualitySettings::current();
-    const float scale = std::isfinite(quality.resolutionScale) ? Mathf::Clamp(quality.resolutionScale, 0.1f, 1.0f) : 1.0f;
-    const int width = std::max(1, static_cast<int>(std::lround(outputWidth_ * scale)));
-    const int height = std::max(1, static_cast<int>(std::lround(outputHeight_ * scale)));
-    EnsureTarget(width, height, SamplesFor(quality.antiAliasing, maxSamples_));
+    MeasureFrame(quality.dynamicResolution);
+    if (!quality.dynamicResolution) dynamicScale_ = 1.0f;
+    const float preset = std::isfinite(quality.resolutionScale) ? Mathf::Clamp(quality.resolutionScale, 0.1f, 1.0f) : 1.0f;
+    // The target keeps the preset's size; dynamic resolution draws into its lower-left part, so
+    // a change of scale never rebuilds it.
+    EnsureTarget(std::max(1, static_cast<int>(std::lround(outputWidth_ * preset))),
+                 std::max(1, static_cast<int>(std::lround(outputHeight_ * preset))),
+                 SamplesFor(quality.antiAliasing, maxSamples_));
+    const int width = std::max(1, static_cast<int>(std::lround(target_.width * dynamicScale_)));
+    const int height = std::max(1, static_cast<int>(std::lround(target_.height * dynamicScale_)));
+    sceneWidth_ = width;
+    sceneHeight_ = height;
     stats_.sceneWidth = width;
     stats_.sceneHeight = height;
     stats_.samples = target_.samples;
 
     glBindFramebuffer(GL_FRAMEBUFFER, target_.samples ? target_.msFbo : target_.fbo);
     glViewport(0, 0, width, height);
-    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
 
     const Camera* camera = registry ? registry->drawingCamera() : nullptr;
     if (camera && camera->isActiveAndEnabled()) DrawScene(*camera);
@@ -310,56 +439,188 @@ void GlRenderer::Render() {
     if (engine) meshes_.Trim(engine->time().frameCount, kMeshIdleFrames);
 }
 
+void GlRenderer::MeasureFrame(bool dynamic) {
+    // The interval since the last frame began: everything the frame cost, the rasteriser's
+    // share (which runs behind the driver's back) included.
+    const double now = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const float ms = lastFrameStart_ > 0.0 ? static_cast<float>(now - lastFrameStart_) : 0.0f;
+    lastFrameStart_ = now;
+    if (ms > 0.0f && ms < 250.0f) frameMs_ = frameMs_ > 0.0f ? frameMs_ * 0.9f + ms * 0.1f : ms;
+    stats_.frameMs = frameMs_;
+    stats_.dynamicScale = dynamicScale_;
+    if (!dynamic || frameMs_ <= 0.0f || ++framesAtScale_ < 12) return;
+
+    // Down a tenth when frames run over; up a twentieth when well within, and now and then as
+    // a try when paced frames cannot show the room there is (a try that runs over comes back).
+    const float budget = frameBudgetMs * 1.05f;
+    float next = dynamicScale_;
+    if (frameMs_ > budget)
+        next = std::max(kMinDynamicScale, dynamicScale_ - 0.1f);
+    else if (frameMs_ < frameBudgetMs * 0.75f || framesAtScale_ >= 240)
+        next = std::min(1.0f, dynamicScale_ + 0.05f);
+    next = std::round(next * 20.0f) / 20.0f;
+    if (next != dynamicScale_) {
+        dynamicScale_ = next;
+        framesAtScale_ = 0;
+        frameMs_ = 0.0f;   // measured afresh at the new size
+    }
+}
+
 void GlRenderer::SetLights(const Camera& camera) {
     const RenderRegistry& registry = RenderRegistry::Of(camera.gameObject().engine());
-    const Light* sun = nullptr;
-    float points[kMaxPointLights * 4] = {};
-    float colors[kMaxPointLights * 3] = {};
-    float spots[kMaxPointLights * 4] = {};
-    int count = 0;
+    const Light* sun = BrightestSun(registry);
+    sceneLightCount_ = 0;
     for (const Light* l : registry.lights()) {
-        if (!std::isfinite(l->intensity) || l->intensity <= 0.0f) continue;
-        if (l->type == Light::Type::Directional) {
-            if (!sun || Luminance(*l) > Luminance(*sun)) sun = l;
-            continue;
-        }
-        if (count >= kMaxPointLights || !(l->range > 0.0f)) continue;
+        if (!std::isfinite(l->intensity) || l->intensity <= 0.0f || l->type == Light::Type::Directional) continue;
+        if (sceneLightCount_ >= kMaxSceneLights || !(l->range > 0.0f) || l->roomMask == 0) continue;
+        SceneLight& s = sceneLights_[static_cast<size_t>(sceneLightCount_++)];
         const Vector3 p = l->transform().position();
-        points[count * 4 + 0] = p.x;
-        points[count * 4 + 1] = p.y;
-        points[count * 4 + 2] = p.z;
-        points[count * 4 + 3] = l->range;
+        s.posRange[0] = p.x;
+        s.posRange[1] = p.y;
+        s.posRange[2] = p.z;
+        s.posRange[3] = l->range;
         const Vector3 c = Rgb(l->color, l->intensity);
-        colors[count * 3 + 0] = c.x;
-        colors[count * 3 + 1] = c.y;
-        colors[count * 3 + 2] = c.z;
+        s.color[0] = c.x;
+        s.color[1] = c.y;
+        s.color[2] = c.z;
+        s.roomMask = l->roomMask;
         if (l->type == Light::Type::Spot) {
             const Vector3 f = l->transform().forward();
-            spots[count * 4 + 0] = f.x;
-            spots[count * 4 + 1] = f.y;
-            spots[count * 4 + 2] = f.z;
-            spots[count * 4 + 3] = std::cos(Mathf::Clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad);
+            s.spot[0] = f.x;
+            s.spot[1] = f.y;
+            s.spot[2] = f.z;
+            s.spot[3] = std::cos(Mathf::Clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad);
         } else {
-            spots[count * 4 + 3] = -2.0f;
+            s.spot[0] = s.spot[1] = s.spot[2] = 0.0f;
+            s.spot[3] = -2.0f;
         }
-        ++count;
     }
-    const Color ambient = RenderSettings::ambientLight;
-    glUniform3f(su_.ambient, ambient.r, ambient.g, ambient.b);
+    const Color sky = RenderSettings::hemisphere ? RenderSettings::ambientSky : RenderSettings::ambientLight;
+    const Color ground = RenderSettings::hemisphere ? RenderSettings::ambientGround : RenderSettings::ambientLight;
+    glUniform3f(su_.ambientSky, sky.r, sky.g, sky.b);
+    glUniform3f(su_.ambientGround, ground.r, ground.g, ground.b);
     if (sun) {
         const Vector3 c = Rgb(sun->color, sun->intensity);
         const Vector3 toLight = -sun->transform().forward();
-        glUniform3f(su_.dirColor, c.x, c.y, c.z);
+        sunColor_[0] = c.x;
+        sunColor_[1] = c.y;
+        sunColor_[2] = c.z;
         glUniform3f(su_.dirToLight, toLight.x, toLight.y, toLight.z);
     } else {
-        glUniform3f(su_.dirColor, 0.0f, 0.0f, 0.0f);
+        sunColor_[0] = sunColor_[1] = sunColor_[2] = 0.0f;
         glUniform3f(su_.dirToLight, 0.0f, 1.0f, 0.0f);
     }
+    boundLightCount_ = -1;
+    boundSun_ = -1;
+    stats_.pointLights = sceneLightCount_;
+    glUniform1i(su_.shadowOn, shadowActive_ ? 1 : 0);
+    if (shadowActive_) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glActiveTexture(GL_TEXTURE0);
+        glUniform1i(su_.shadowMap, 1);
+        glUniformMatrix4fv(su_.shadowMatrix, 1, GL_FALSE, shadowMatrix_.data);
+    }
+}
+
+void GlRenderer::BindLights(const Renderer& renderer, const Bounds& world) {
+    // The sun reaches indoor surfaces only where its shadow map can say what blocks it.
+    const int sunOn = shadowActive_ || (renderer.roomMask & Renderer::kOutdoors) != 0 ? 1 : 0;
+    if (sunOn != boundSun_) {
+        const float k = static_cast<float>(sunOn);
+        glUniform3f(su_.dirColor, sunColor_[0] * k, sunColor_[1] * k, sunColor_[2] * k);
+        boundSun_ = sunOn;
+    }
+
+    // The nearest lights of the renderer's rooms that reach its box, nearest first.
+    std::array<int, kMaxPointLights> chosen{};
+    std::array<float, kMaxPointLights> distance{};
+    int count = 0;
+    const float radius = world.extents.magnitude();
+    for (int i = 0; i < sceneLightCount_; ++i) {
+        const SceneLight& l = sceneLights_[static_cast<size_t>(i)];
+        if ((l.roomMask & renderer.roomMask) == 0) continue;
+        const float d = Vector3::Distance(world.center, {l.posRange[0], l.posRange[1], l.posRange[2]});
+        if (d - radius > l.posRange[3]) continue;
+        int at = count < kMaxPointLights ? count : kMaxPointLights;
+        while (at > 0 && distance[static_cast<size_t>(at - 1)] > d) --at;
+        if (at >= kMaxPointLights) continue;
+        const int last = count < kMaxPointLights ? count : kMaxPointLights - 1;
+        for (int k = last; k > at; --k) {
+            chosen[static_cast<size_t>(k)] = chosen[static_cast<size_t>(k - 1)];
+            distance[static_cast<size_t>(k)] = distance[static_cast<size_t>(k - 1)];
+        }
+        chosen[static_cast<size_t>(at)] = i;
+        distance[static_cast<size_t>(at)] = d;
+        if (count < kMaxPointLights) ++count;
+    }
+    if (count == boundLightCount_ && std::equal(chosen.begin(), chosen.begin() + count, boundLights_.begin())) return;
+
+    float points[kMaxPointLights * 4] = {};
+    float colors[kMaxPointLights * 3] = {};
+    float spots[kMaxPointLights * 4] = {};
+    for (int k = 0; k < count; ++k) {
+        const SceneLight& l = sceneLights_[static_cast<size_t>(chosen[static_cast<size_t>(k)])];
+        std::copy(l.posRange, l.posRange + 4, points + k * 4);
+        std::copy(l.color, l.color + 3, colors + k * 3);
+        std::copy(l.spot, l.spot + 4, spots + k * 4);
+    }
     glUniform1i(su_.pointCount, count);
-    glUniform4fv(su_.pointPosRange, kMaxPointLights, points);
-    glUniform3fv(su_.pointColor, kMaxPointLights, colors);
-    glUniform4fv(su_.spot, kMaxPointLights, spots);
-    stats_.pointLights = count;
+    if (count > 0) {
+        glUniform4fv(su_.pointPosRange, count, points);
+        glUniform3fv(su_.pointColor, count, colors);
+        glUniform4fv(su_.spot, count, spots);
+    }
+    boundLights_ = chosen;
+    boundLightCount_ = count;
+}
+
+unsigned int GlRenderer::TextureOf(Material& material) {
+    if (material.textureName.empty()) return 0;
+    if (!material.texture) {
+        material.texture = TextureSource::Make(material.textureName);
+        if (!material.texture) {
+            // Drawn in its colour from now on; asking again every frame would not help.
+            Log::Warning("material " + material.name + ": no texture is named \"" + material.textureName + "\"");
+            material.textureName.clear();
+            return 0;
+        }
+    }
+    const int before = textures_.uploads();
+    const unsigned int id = textures_.Get(material.texture);
+    stats_.textureUploads += textures_.uploads() - before;
+    return id;
+}
+
+void GlRenderer::PrepareTextures() {
+    if (!initialized_) return;
+    Engine* engine = Engine::Current();
+    const RenderRegistry* registry = engine ? engine->Service<RenderRegistry>() : nullptr;
+    if (!registry) return;
+    for (Renderer* r : registry->renderers())
+        if (r->sharedMaterial) TextureOf(*r->sharedMaterial);
+}
+
+void GlRenderer::BindMaterial(const Material* material, const Renderer& renderer) {
+    const Color c = material ? material->color : Color::white();
+    glUniform4f(su_.color, c.r, c.g, c.b, c.a);
+    glUniform1i(su_.unlit, material && material->unlit ? 1 : 0);
+    const unsigned int texture = material ? TextureOf(*renderer.sharedMaterial) : 0;
+    if (texture == 0) {
+        glUniform1i(su_.textureMode, 0);
+        return;
+    }
+    const Mesh* mesh = renderer.drawnMesh();
+    const bool meshUv = material->useMeshUv && mesh && mesh->uv.size() == mesh->vertices.size();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1i(su_.textureMode, meshUv ? 2 : 1);
+    glUniform1f(su_.tiling, std::isfinite(material->tiling) && material->tiling > 1e-3f ? material->tiling : 1.0f);
+    glUniform1i(su_.objectSpace, renderer.isStatic ? 0 : 1);
+    if (!renderer.isStatic) {
+        const Vector3 s = renderer.transform().lossyScale();
+        glUniform3f(su_.objectScale, s.x, s.y, s.z);
+    }
 }
 
 void GlRenderer::DrawScene(const Camera& camera) {
@@ -368,10 +629,10 @@ void GlRenderer::DrawScene(const Camera& camera) {
 
     // The camera's part of the target, cleared to its background.
     const ViewportRect& r = camera.rect;
-    const int x = static_cast<int>(std::lround(Mathf::Clamp01(r.x) * target_.width));
-    const int y = static_cast<int>(std::lround(Mathf::Clamp01(r.y) * target_.height));
-    const int w = static_cast<int>(std::lround(Mathf::Clamp01(r.width) * target_.width));
-    const int h = static_cast<int>(std::lround(Mathf::Clamp01(r.height) * target_.height));
+    const int x = static_cast<int>(std::lround(Mathf::Clamp01(r.x) * sceneWidth_));
+    const int y = static_cast<int>(std::lround(Mathf::Clamp01(r.y) * sceneHeight_));
+    const int w = static_cast<int>(std::lround(Mathf::Clamp01(r.width) * sceneWidth_));
+    const int h = static_cast<int>(std::lround(Mathf::Clamp01(r.height) * sceneHeight_));
     if (w <= 0 || h <= 0) return;
     stats_.drewCamera = true;
     glViewport(x, y, w, h);
@@ -390,32 +651,40 @@ void GlRenderer::DrawScene(const Camera& camera) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
 
+    UpdateShadowMap(BrightestSun(registry));
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
     scene_.Use();
+    glUniform1i(su_.texture, 0);
     const Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
     glUniformMatrix4fv(su_.viewProj, 1, GL_FALSE, viewProj.data);
+    SetFrustum(viewProj);
     SetLights(camera);
 
     const Vector3 eye = camera.transform().position();
+    opaque_.clear();
     transparent_.clear();
     for (Renderer* renderer : registry.renderers()) {
         const int layer = renderer->gameObject().layer;
         if (layer < 0 || layer > 31 || ((camera.cullingMask >> layer) & 1u) == 0) continue;
-        const Material* m = renderer->sharedMaterial.get();
-        if (m && m->color.a < 0.999f) {
-            if (m->color.a > 0.0f)
-                transparent_.push_back({renderer, Vector3::Distance(eye, renderer->transform().position())});
-            continue;
-        }
-        DrawRenderer(*renderer, frame);
+        Gather(*renderer, eye, frame);
     }
+    // Opaque pieces near to far, so the depth test spares the pixels hidden behind them (the
+    // rasteriser's budget is pixels); the registry's order breaks ties.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Visible& a, const Visible& b) {
+        return a.distance < b.distance || (a.distance == b.distance && a.order < b.order);
+    });
+    for (const Visible& v : opaque_) DrawVisible(v);
     if (!transparent_.empty()) {
         // See-through surfaces last, far to near, blended over what is behind them.
         std::sort(transparent_.begin(), transparent_.end(),
-                  [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
+                  [](const Visible& a, const Visible& b) { return a.distance > b.distance; });
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const Transparent& t : transparent_) DrawRenderer(*t.renderer, frame);
+        for (const Visible& v : transparent_) DrawVisible(v);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -425,13 +694,181 @@ void GlRenderer::DrawScene(const Camera& camera) {
     glDisable(GL_SCISSOR_TEST);
 }
 
-void GlRenderer::DrawRenderer(Renderer& renderer, uint64_t frame) {
+void GlRenderer::ReleaseShadowMap() {
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    shadowFbo_ = shadowTexture_ = 0;
+    shadowSignature_ = 0;
+    shadowActive_ = false;
+}
+
+void GlRenderer::UpdateShadowMap(const Light* sun) {
+    shadowActive_ = false;
+    if (!sun || !QualitySettings::current().shadows) return;
+    const RenderRegistry& registry = RenderRegistry::Of(sun->gameObject().engine());
+
+    // What the map depends on: the sun's way and every static caster's pose and mesh.
+    uint64_t signature = 1469598103934665603ull;
+    const Quaternion q = sun->transform().rotation();
+    for (const float v : {q.x, q.y, q.z, q.w}) signature = MixBits(signature, v);
+    Bounds casters;
+    int count = 0;
+    for (const Renderer* r : registry.renderers()) {
+        if (!CastsShadow(*r)) continue;
+        const Transform& t = r->transform();
+        const Vector3 p = t.position(), s = t.lossyScale();
+        const Quaternion o = t.rotation();
+        for (const float v : {p.x, p.y, p.z, s.x, s.y, s.z, o.x, o.y, o.z, o.w}) signature = MixBits(signature, v);
+        signature = (signature ^ reinterpret_cast<uintptr_t>(r->drawnMesh())) * 1099511628211ull;
+        const Bounds b = r->bounds();
+        if (count++ == 0)
+            casters = b;
+        else {
+            casters.Encapsulate(b.min());
+            casters.Encapsulate(b.max());
+        }
+    }
+    if (count == 0) return;
+    shadowActive_ = true;
+    stats_.shadowMap = true;
+    if (shadowFbo_ && signature == shadowSignature_) return;
+    shadowSignature_ = signature;
+    ++shadowRenders_;
+
+    if (!shadowFbo_) {
+        glGenTextures(1, &shadowTexture_);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        // Compared in the lookup, filtered between texels: soft edges for one tap.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    }
+
+    // An orthographic view along the sun just holding every caster.
+    const Matrix4x4 view = Matrix4x4::View(casters.center, q);
+    Vector3 lo, hi;
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 c{(i & 1) ? casters.max().x : casters.min().x, (i & 2) ? casters.max().y : casters.min().y,
+                        (i & 4) ? casters.max().z : casters.min().z};
+        const Vector3 v = view.MultiplyPoint3x4(c);
+        lo = i == 0 ? v : Vector3::Min(lo, v);
+        hi = i == 0 ? v : Vector3::Max(hi, v);
+    }
+    const Matrix4x4 viewProj = Matrix4x4::Ortho(lo.x, hi.x, lo.y, hi.y, lo.z - 0.5f, hi.z + 0.5f) * view;
+    Matrix4x4 toTexture = Matrix4x4::Scale({0.5f, 0.5f, 0.5f});
+    toTexture(0, 3) = toTexture(1, 3) = toTexture(2, 3) = 0.5f;
+    shadowMatrix_ = toTexture * viewProj;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    depth_.Use();
+    glUniformMatrix4fv(du_viewProj_, 1, GL_FALSE, viewProj.data);
+    const uint64_t frame = sun->gameObject().engine().time().frameCount;
+    for (Renderer* r : registry.renderers()) {
+        if (!CastsShadow(*r)) continue;
+        const GlMeshCache::Entry* entry = meshes_.Get(*r->drawnMesh(), frame);
+        if (!entry) continue;
+        const Matrix4x4 model = r->transform().localToWorldMatrix();
+        glUniformMatrix4fv(du_model_, 1, GL_FALSE, model.data);
+        glBindVertexArray(entry->vao);
+        glDrawElements(GL_TRIANGLES, entry->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.samples ? target_.msFbo : target_.fbo);
+}
+
+void GlRenderer::SetFrustum(const Matrix4x4& m) {
+    // Each side of the view volume from the rows of the projection (Gribb and Hartmann).
+    for (int i = 0; i < 3; ++i)
+        for (int sign = 0; sign < 2; ++sign) {
+            const float k = sign == 0 ? 1.0f : -1.0f;
+            frustum_[static_cast<size_t>(i * 2 + sign)] = {m(3, 0) + k * m(i, 0), m(3, 1) + k * m(i, 1),
+                                                          m(3, 2) + k * m(i, 2), m(3, 3) + k * m(i, 3)};
+        }
+}
+
+bool GlRenderer::InView(const Bounds& b) const {
+    const Vector3 lo = b.min();
+    const Vector3 hi = b.max();
+    for (const Plane& p : frustum_) {
+        // The box's corner furthest along the plane's normal.
+        const float x = p.a >= 0.0f ? hi.x : lo.x;
+        const float y = p.b >= 0.0f ? hi.y : lo.y;
+        const float z = p.c >= 0.0f ? hi.z : lo.z;
+        if (p.a * x + p.b * y + p.c * z + p.d < 0.0f) return false;
+    }
+    return true;
+}
+
+namespace {
+
+Bounds WorldBox(const Matrix4x4& model, const Bounds& local) {
+    // The eight corners carried over; their box is the world box.
+    const Vector3 lo = local.min();
+    const Vector3 hi = local.max();
+    Bounds world;
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 c{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+        const Vector3 p{model(0, 0) * c.x + model(0, 1) * c.y + model(0, 2) * c.z + model(0, 3),
+                        model(1, 0) * c.x + model(1, 1) * c.y + model(1, 2) * c.z + model(1, 3),
+                        model(2, 0) * c.x + model(2, 1) * c.y + model(2, 2) * c.z + model(2, 3)};
+        if (i == 0)
+            world = Bounds(p, Vector3::zero());
+        else
+            world.Encapsulate(p);
+    }
+    return world;
+}
+
+}  // namespace
+
+void GlRenderer::Gather(Renderer& renderer, Vector3 eye, uint64_t frame) {
+    const Material* m = renderer.sharedMaterial.get();
+    const bool seeThrough = m && m->color.a < 0.999f;
+    if (seeThrough && !(m->color.a > 0.0f)) return;
     const Mesh* mesh = renderer.drawnMesh();
     if (!mesh) return;
+    const int uploadsBefore = meshes_.uploads();
     const GlMeshCache::Entry* entry = meshes_.Get(*mesh, frame);
+    stats_.meshUploads += meshes_.uploads() - uploadsBefore;
     if (!entry) return;
 
-    const Matrix4x4 model = renderer.transform().localToWorldMatrix();
+    Visible v{&renderer, entry, renderer.transform().localToWorldMatrix(), {}, 0.0f,
+              static_cast<int>(opaque_.size() + transparent_.size())};
+    v.world = WorldBox(v.model, entry->bounds);
+    if (!InView(v.world)) {
+        ++stats_.culled;
+        return;
+    }
+    if (seeThrough) {
+        v.distance = Vector3::Distance(eye, renderer.transform().position());
+        transparent_.push_back(v);
+    } else {
+        v.distance = Vector3::Distance(eye, Vector3::Min(Vector3::Max(eye, v.world.min()), v.world.max()));
+        opaque_.push_back(v);
+    }
+}
+
+void GlRenderer::DrawVisible(const Visible& v) {
+    const Matrix4x4& model = v.model;
     const Matrix4x4 inv = model.inverse().transpose();
     const float normalMatrix[9] = {inv(0, 0), inv(1, 0), inv(2, 0), inv(0, 1), inv(1, 1),
                                    inv(2, 1), inv(0, 2), inv(1, 2), inv(2, 2)};
@@ -441,14 +878,14 @@ void GlRenderer::DrawRenderer(Renderer& renderer, uint64_t frame) {
                       model(0, 2) * (model(1, 0) * model(2, 1) - model(1, 1) * model(2, 0));
     glFrontFace(det < 0.0f ? GL_CCW : GL_CW);
 
-    const Color c = renderer.sharedMaterial ? renderer.sharedMaterial->color : Color::white();
     glUniformMatrix4fv(su_.model, 1, GL_FALSE, model.data);
     glUniformMatrix3fv(su_.normalMatrix, 1, GL_FALSE, normalMatrix);
-    glUniform4f(su_.color, c.r, c.g, c.b, c.a);
-    glBindVertexArray(entry->vao);
-    glDrawElements(GL_TRIANGLES, entry->indexCount, GL_UNSIGNED_INT, nullptr);
+    BindMaterial(v.renderer->sharedMaterial.get(), *v.renderer);
+    BindLights(*v.renderer, v.world);
+    glBindVertexArray(v.entry->vao);
+    glDrawElements(GL_TRIANGLES, v.entry->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
-    stats_.triangles += entry->indexCount / 3;
+    stats_.triangles += v.entry->indexCount / 3;
 }
 
 void GlRenderer::PostProcess(const Camera* camera) {
@@ -471,6 +908,9 @@ void GlRenderer::PostProcess(const Camera* camera) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, target_.color);
     glUniform1i(pu_.scene, 0);
+    const float tw = static_cast<float>(std::max(target_.width, 1)), th = static_cast<float>(std::max(target_.height, 1));
+    glUniform2f(pu_.sceneExtent, static_cast<float>(sceneWidth_) / tw, static_cast<float>(sceneHeight_) / th);
+    glUniform2f(pu_.sceneLimit, (static_cast<float>(sceneWidth_) - 0.5f) / tw, (static_cast<float>(sceneHeight_) - 0.5f) / th);
     glUniform1f(pu_.aspect, static_cast<float>(outputWidth_) / static_cast<float>(outputHeight_));
     glUniform1f(pu_.time, engine ? static_cast<float>(engine->time().unscaledTime) : 0.0f);
     const VignetteSettings& v = stack.vignette;

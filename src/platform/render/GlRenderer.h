@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,20 +9,24 @@
 #include "platform/math/Matrix4x4.h"
 #include "platform/render/GlMeshCache.h"
 #include "platform/render/GlShader.h"
+#include "platform/render/GlTextureCache.h"
+#include "platform/render/RenderStats.h"
 
 namespace platform {
 
 class Camera;
+class Light;
+class Material;
 class Engine;
 class Renderer;
 
 // Draws the scene with OpenGL 3.3 core at step 10 of the frame (OnPresent), into the window's
 // current context:
 //
-//   1. the main camera's view of every active renderer whose layer the camera draws, lit by the
-//      ambient light, the brightest directional light and up to kMaxPointLights point and spot
-//      lights with range, into an off-screen target sized by the quality preset's resolution
-//      scale and multisampled as the preset says;
+//   1. the main camera's view of every active renderer whose layer the camera draws and whose
+//      box is in view, lit by the ambient light, the brightest directional light and up to
+//      kMaxPointLights point and spot lights of its own rooms, nearest first, into an off-screen
+//      target sized by the quality preset's resolution scale and multisampled as it says;
 //   2. the post-processing pass that brings the target to the window: vignette, colour grading
 //      and grain as the volumes around the camera say.
 //
@@ -30,21 +35,15 @@ class Renderer;
 class GlRenderer final : public EngineService {
 public:
     static constexpr ServiceSlot kSlot = ServiceSlot::SceneRenderer;
-    static constexpr int kMaxPointLights = 8;
+    static constexpr int kMaxPointLights = 8;      // per renderer
+    static constexpr int kMaxSceneLights = 128;    // point and spot lights considered per frame
+    static constexpr int kShadowMapSize = 1024;
+    static constexpr float kMinDynamicScale = 0.5f;
 
-    // What the last frame drew, for tests, benchmarks and the log.
-    struct FrameStats {
-        int sceneWidth = 0;     // the off-screen target, after the resolution scale
-        int sceneHeight = 0;
-        int samples = 0;        // MSAA samples in use (0: none)
-        int drawCalls = 0;
-        int triangles = 0;
-        int pointLights = 0;
-        bool drewCamera = false;
-        bool vignette = false;
-        bool colorGrading = false;
-        bool grain = false;
-    };
+    // Dynamic resolution's frame budget: 60 frames a second.
+    float frameBudgetMs = 1000.0f / 60.0f;
+
+    using FrameStats = RenderStats;
 
     GlRenderer();
     ~GlRenderer() override;
@@ -64,10 +63,19 @@ public:
     int maxSamples() const { return maxSamples_; }
     const FrameStats& lastFrame() const { return stats_; }
     const GlMeshCache& meshCache() const { return meshes_; }
+    const GlTextureCache& textureCache() const { return textures_; }
+    // How many times the sun's shadow map has been drawn (once per change of the static casters).
+    int shadowMapRenders() const { return shadowRenders_; }
+
+    // Makes and uploads the texture of every material the scene's renderers use, so the first
+    // frame of a scene does not; a scene load calls it once its objects exist.
+    void PrepareTextures();
 
     // Draws the frame now (OnPresent calls it).
     void Render();
     void OnPresent() override;
+    // A scene's textures are made and uploaded while it loads (its textures stage).
+    void OnSceneLoaded(int buildIndex) override;
 
 private:
     struct Target {
@@ -75,16 +83,39 @@ private:
         unsigned int msFbo = 0, msColor = 0, msDepth = 0;     // multisampled renderbuffers
         int width = 0, height = 0, samples = 0;
     };
-    struct Transparent {
+    // A renderer in view this frame, with what drawing it needs.
+    struct Visible {
         Renderer* renderer;
-        float distance;
+        const GlMeshCache::Entry* entry;
+        Matrix4x4 model;
+        Bounds world;
+        float distance;   // opaque: to the nearest point of its box; see-through: to its position
+        int order;        // in the registry, for ties
+    };
+    struct SceneLight {
+        float posRange[4];
+        float color[3];
+        float spot[4];
+        uint32_t roomMask;
+    };
+    struct Plane {
+        float a, b, c, d;
     };
 
     void EnsureTarget(int width, int height, int samples);
     void ReleaseTarget();
     void DrawScene(const Camera& camera);
-    void DrawRenderer(Renderer& renderer, uint64_t frame);
+    void Gather(Renderer& renderer, Vector3 eye, uint64_t frame);
+    void DrawVisible(const Visible& v);
     void SetLights(const Camera& camera);
+    void UpdateShadowMap(const Light* sun);
+    void MeasureFrame(bool dynamic);
+    void ReleaseShadowMap();
+    void SetFrustum(const Matrix4x4& viewProj);
+    bool InView(const Bounds& world) const;
+    void BindLights(const Renderer& renderer, const Bounds& world);
+    void BindMaterial(const Material* material, const Renderer& renderer);
+    unsigned int TextureOf(Material& material);
     void PostProcess(const Camera* camera);
 
     bool initialized_ = false;
@@ -92,20 +123,50 @@ private:
     int outputHeight_ = 720;
     int maxSamples_ = 0;
     Target target_;
+    int sceneWidth_ = 1, sceneHeight_ = 1;   // the part of the target drawn this frame
     GlShader scene_;
     GlShader post_;
     unsigned int emptyVao_ = 0;
     GlMeshCache meshes_;
+    GlTextureCache textures_;
     FrameStats stats_;
-    std::vector<Transparent> transparent_;
+    std::vector<Visible> opaque_;
+    std::vector<Visible> transparent_;
+
+    // This frame's lights and view, gathered once before the renderers are drawn.
+    std::array<SceneLight, kMaxSceneLights> sceneLights_{};
+    int sceneLightCount_ = 0;
+    float sunColor_[3] = {};
+    std::array<Plane, 6> frustum_{};
+    // The lights the program holds now, so a run of renderers lit alike uploads them once.
+    std::array<int, kMaxPointLights> boundLights_{};
+    int boundLightCount_ = -1;
+    int boundSun_ = -1;
+
+    // The sun's shadow map of static casters, drawn again only when they or the sun move.
+    GlShader depth_;
+    unsigned int shadowFbo_ = 0, shadowTexture_ = 0;
+    uint64_t shadowSignature_ = 0;
+    bool shadowActive_ = false;
+    Matrix4x4 shadowMatrix_;
+    int shadowRenders_ = 0;
+    int du_model_ = -1, du_viewProj_ = -1;
+
+    // Dynamic resolution: the frame interval, smoothed, and the scale it chose.
+    double lastFrameStart_ = 0.0;
+    float frameMs_ = 0.0f;
+    float dynamicScale_ = 1.0f;
+    int framesAtScale_ = 0;
 
     // Uniform locations, looked up once.
     struct SceneUniforms {
-        int model = -1, normalMatrix = -1, viewProj = -1, color = -1, ambient = -1;
+        int model = -1, normalMatrix = -1, viewProj = -1, color = -1, ambientSky = -1, ambientGround = -1;
         int dirColor = -1, dirToLight = -1, pointCount = -1, pointPosRange = -1, pointColor = -1, spot = -1;
+        int objectSpace = -1, objectScale = -1, texture = -1, textureMode = -1, tiling = -1, unlit = -1;
+        int shadowOn = -1, shadowMap = -1, shadowMatrix = -1;
     } su_;
     struct PostUniforms {
-        int scene = -1, aspect = -1, time = -1;
+        int scene = -1, aspect = -1, time = -1, sceneExtent = -1, sceneLimit = -1;
         int vignetteOn = -1, vignetteColor = -1, vignetteCenter = -1, vignetteIntensity = -1, vignetteSmoothness = -1;
         int gradingWeight = -1, saturation = -1, contrast = -1, temperature = -1, filter = -1;
         int grainOn = -1, grainIntensity = -1, grainSize = -1, grainColored = -1;

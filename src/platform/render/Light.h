@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
 
@@ -15,6 +17,9 @@ public:
     float intensity = 1.0f;
     float range = 10.0f;      // metres, point and spot lights
     float spotAngle = 30.0f;  // full cone angle, degrees
+    // The rooms a point or spot light shines in (bit 0 is outdoors, the level numbers the rest):
+    // it lights only renderers that share one of them, so no lamp shines through a wall.
+    uint32_t roomMask = ~0u;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -26,6 +26,9 @@ public:
     std::vector<Vector2> uv;        // optional, one per vertex
     std::vector<int> triangles;     // three indices per triangle
     Bounds bounds;                  // local space, from RecalculateBounds
+    // Promises the fields no longer change: the renderer uploads the mesh once and stops
+    // checking it every frame. A copy made to be changed (MeshFilter::mesh()) is not static.
+    bool isStatic = false;
 
     Mesh() = default;
     explicit Mesh(std::string meshName) : name(std::move(meshName)) {}

@@ -9,7 +9,10 @@ struct QualityLevel {
     std::string name;
     float resolutionScale = 1.0f;  // fraction of the window's pixels drawn
     int antiAliasing = 0;          // MSAA samples: 0, 2, 4 or 8
-    bool shadows = true;
+    bool shadows = true;           // the sun's shadow map; without it the sun lights only outdoors
+    // When the scene's drawing runs over the renderer's budget, draw it at a lower scale (down to
+    // half of resolutionScale) and climb back when there is room; the UI stays sharp.
+    bool dynamicResolution = false;
 };
 
 }  // namespace platform

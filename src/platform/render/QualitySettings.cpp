@@ -28,9 +28,9 @@ QualityState& State() { return Engine::Current()->Record<QualityState>(); }
 
 std::vector<QualityLevel> QualitySettings::DefaultLevels() {
     return {
-        {"Low", 0.5f, 0, false},
-        {"Medium", 0.75f, 2, true},
-        {"High", 1.0f, 4, true},
+        {"Low", 0.5f, 0, false, false},
+        {"Medium", 0.75f, 2, true, true},
+        {"High", 1.0f, 4, true, true},
     };
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/render/Bounds.h"
 #include "platform/render/Material.h"
@@ -17,7 +19,18 @@ class Mesh;
 // drops that copy.
 class Renderer : public Component {
 public:
+    // Bit 0 of a room mask stands for outdoors; a level numbers its rooms from bit 1.
+    static constexpr uint32_t kOutdoors = 1u;
+
     MaterialPtr sharedMaterial;
+    // The rooms this renderer stands in: the point lights of those rooms light it and, without
+    // the sun's shadow map, the sun lights it only when outdoors is one of them.
+    uint32_t roomMask = ~0u;
+    // The object never moves (walls, floors, fixed furniture): its texture is projected in world
+    // space and it casts the sun's shadow. Moving pieces keep false.
+    bool isStatic = false;
+    // Whether a static renderer blocks the sun in its shadow map (a lawn under everything need not).
+    bool castShadows = true;
 
     Material& material();
     // The mesh drawn: the filter's for a MeshRenderer, the renderer's own for a skinned one.

@@ -200,3 +200,50 @@ TEST(FieldTable, DescribesItsGroupsOnceWithDefaultsLimitsAndUnits) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// The two kinds that carry text and flags lists.
+struct Sign {
+    std::string caption = "Exit";
+    std::vector<bool> lamps{true, false};
+
+    static const FieldTable& Fields() {
+        static const FieldTable table =
+            FieldTable::Of<Sign>("Sign").String("caption", &Sign::caption).BoolList("lamps", &Sign::lamps);
+        return table;
+    }
+};
+
+TEST(FieldTable, StringsAndBoolListsReadReplaceOrKeepAndPrintTheirDefaults) {
+    struct Case {
+        const char* json;
+        const char* error;
+        std::string caption;
+        std::vector<bool> lamps;
+    };
+    const Case cases[] = {
+        {R"({"caption": "Way \"out\"", "lamps": [false, false, true]})", "", "Way \"out\"", {false, false, true}},
+        {R"({"lamps": []})", "", "Exit", {}},
+        {R"({})", "", "Exit", {true, false}},
+        {R"({"caption": 3})", "sign.json: caption: expected a string, got a number", "Exit", {true, false}},
+        {R"({"lamps": [true, 1]})", "sign.json: lamps[1]: expected a bool, got a number", "Exit", {true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        Sign sign;
+        const AssetReader file = AssetReader::FromString(c.json, "sign.json");
+        Sign::Fields().Read(file, sign);
+        EXPECT_EQ(file.Finish().message, c.error);
+        if (!*c.error) {
+            EXPECT_EQ(sign.caption, c.caption);
+            EXPECT_EQ(sign.lamps, c.lamps);
+        }
+    }
+    EXPECT_NE(Sign::Fields().Describe().find("| `caption` | string | \"Exit\" |"), std::string::npos);
+    EXPECT_NE(Sign::Fields().Describe().find("| `lamps` | list of bools | [true, false] |"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace platform

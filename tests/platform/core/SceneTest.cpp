@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/core/SceneLoadProgress.h"
 
 using namespace platform;
 
@@ -45,6 +47,43 @@ TEST(Scenes, LoadAtEndOfFrameKeepsSurvivorsAndSharedRecords) {
     EXPECT_TRUE(engine.quitRequested());
     EXPECT_EQ(engine.fatalError(), "levels/broken.json: rooms: missing required key");
     EXPECT_FALSE(engine.LoadSceneNow(7, error));
+}
+
+TEST(Scenes, ALoadReportsItsStagesInOrderToTheHook) {
+    Engine engine;
+    std::vector<SceneLoadProgress> seen;
+    engine.scenes().onProgress = [&](const SceneLoadProgress& p) { seen.push_back(p); };
+    engine.scenes().Register(0, "house", [](Engine& e, std::string&) {
+        e.scenes().Report(SceneLoadProgress::Stage::Build);   // its assets are read
+        e.CreateObject("wall");
+        return true;
+    });
+    engine.scenes().Register(1, "broken", [](Engine&, std::string& error) {
+        error = "levels/broken.json: rooms: missing required key";
+        return false;
+    });
+    std::string error;
+    ASSERT_TRUE(engine.LoadSceneNow(0, error));
+    using Stage = SceneLoadProgress::Stage;
+    const Stage order[] = {Stage::Assets, Stage::Build, Stage::Bake, Stage::Done};
+    ASSERT_EQ(seen.size(), std::size(order));
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(SceneLoadProgress::StageName(order[i]));
+        EXPECT_EQ(seen[i].stage, order[i]);
+        EXPECT_EQ(seen[i].sceneName, "house");
+        if (i > 0) {
+            EXPECT_GT(seen[i].fraction, seen[i - 1].fraction);
+            EXPECT_GE(seen[i].seconds, seen[i - 1].seconds);
+        }
+    }
+    EXPECT_EQ(seen.front().fraction, 0.0f);
+    EXPECT_EQ(seen.back().fraction, 1.0f);
+
+    // A load that fails never says it is done.
+    seen.clear();
+    EXPECT_FALSE(engine.LoadSceneNow(1, error));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_NE(seen.back().stage, Stage::Done);
 }
 
 TEST(Random, BoundsAndReproducibility) {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/assets/AssetError.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace content {
+
+// What each mission index of the map selection (MissionTable) builds until its mission
+// exists: the test room, with the mission player's settings panel (ui/settings.json): a button
+// per quality preset, Save, the two sensitivity sliders and a Lobby button back to index 0,
+// opened and closed by the SettingsButton. Elements wired by name: SettingsPanel,
+// SensitivitySlider, AimSensitivitySlider. The layout's buttons call Settings, Panel (the
+// panel's toggle) and Scenes (the Lobby button's LoadoutManager).
+class MissionStandInScene {
+public:
+    static constexpr std::string_view kSettings = "ui/settings.json";
+
+    static bool Build(platform::Engine& engine, std::string& error);
+    static bool BuildWith(std::string_view settingsLayout, platform::Engine& engine, std::string& error);
+};
+
+}  // namespace content

@@ -1,0 +1,39 @@
+#include "platform/render/GlTextureCache.h"
+
+#include "platform/render/GlApi.h"
+
+namespace platform {
+
+GlTextureCache::~GlTextureCache() { Clear(); }
+
+unsigned int GlTextureCache::Get(const TexturePtr& texture) {
+    if (!texture || texture->levels.empty() || texture->width <= 0 || texture->height <= 0) return 0;
+    Entry& entry = entries_[texture.get()];
+    if (entry.id != 0) return entry.id;
+    entry.texture = texture;
+    ++uploads_;
+    glGenTextures(1, &entry.id);
+    glBindTexture(GL_TEXTURE_2D, entry.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const int levels = static_cast<int>(texture->levels.size());
+    for (int l = 0; l < levels; ++l)
+        glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, texture->LevelWidth(l), texture->LevelHeight(l), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, texture->levels[static_cast<size_t>(l)].data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return entry.id;
+}
+
+void GlTextureCache::Clear() {
+    for (auto& [texture, e] : entries_) {
+        (void)texture;
+        if (e.id) glDeleteTextures(1, &e.id);
+    }
+    entries_.clear();
+}
+
+}  // namespace platform
