@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <SDL2/SDL_events.h>
+
 #include "app/ScreenshotFile.h"
 #include "content/ActionTable.h"
 #include "platform/audio/AudioSystem.h"
@@ -14,9 +16,11 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputService.h"
 #include "platform/input/SdlInputSource.h"
+#include "platform/core/SceneLoadProgress.h"
 #include "platform/render/GlRenderer.h"
-#include "platform/window/DriverAllocations.h"
+#include "platform/ui/LoadingCard.h"
 #include "platform/ui/UIRenderer.h"
+#include "platform/window/DriverAllocations.h"
 
 namespace app {
 
@@ -70,13 +74,50 @@ bool WindowedRun::Open(platform::Engine& engine, platform::InputService& input, 
     if (options.verbose)
         std::fprintf(stderr, "roomclear: window %dx%d, %s\n", window_.drawableWidth(), window_.drawableHeight(),
                      window_.glDescription().c_str());
+    // Before the first load, so its card can show too.
+    engine.scenes().onProgress = [this](const platform::SceneLoadProgress& progress) { OnLoadProgress(progress); };
     return true;
+}
+
+void WindowedRun::OnLoadProgress(const platform::SceneLoadProgress& progress) {
+    using Stage = platform::SceneLoadProgress::Stage;
+    const double now = RunLoop::RealClock().Now();
+    if (progress.stage == Stage::Assets) {
+        loadStart_ = now;
+        awaitingFirstFrame_ = false;
+    } else if (verbose_ && stage_ >= 0) {
+        std::fprintf(stderr, "roomclear: loading %s: %s %.1f ms\n", progress.sceneName.c_str(),
+                     platform::SceneLoadProgress::StageName(static_cast<Stage>(stage_)), (now - stageStart_) * 1000.0);
+    }
+    stage_ = static_cast<int>(progress.stage);
+    stageStart_ = now;
+    if (progress.stage == Stage::Done) {
+        stage_ = -1;
+        awaitingFirstFrame_ = true;
+        return;
+    }
+    if (progress.seconds < platform::LoadingCard::kShowAfterSeconds) return;
+    DrainEventsWhileLoading();
+    if (platform::LoadingCard::Draw(window_.drawableWidth(), window_.drawableHeight(), progress.sceneName,
+                                    progress.fraction)) {
+        window_.Swap();
+        ++cardsDrawn_;
+    }
+}
+
+void WindowedRun::DrainEventsWhileLoading() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        const bool close = event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE;
+        if (event.type == SDL_QUIT || close) window_.RequestQuit();
+    }
 }
 
 void WindowedRun::Close() {
     // GPU objects go while the context is still there; the sound device before the window.
     const platform::DriverAllocations driverShutDown;
     if (engine_) {
+        engine_->scenes().onProgress = nullptr;
         if (auto* audio = engine_->Service<platform::AudioSystem>()) audio->SetMixer(nullptr);
     }
     if (ui_) ui_->Shutdown();
@@ -151,6 +192,11 @@ void WindowedRun::FrameDone(long long frame, double start, double end) {
     if (frame == 0 && (verbose_ || benchmarking_))
         std::fprintf(stderr, "roomclear: first frame %.1f ms after start (%.1f ms of it drawing)\n",
                      (end - processStart_) * 1000.0, (end - start) * 1000.0);
+    if (awaitingFirstFrame_) {
+        awaitingFirstFrame_ = false;
+        if (verbose_) std::fprintf(stderr, "roomclear: first frame of the new scene %.1f ms after its load began\n",
+                                   (end - loadStart_) * 1000.0);
+    }
     // Reserved in Open: pushing never reaches the heap during the run.
     if (benchmarking_ && frameMs_.size() < frameMs_.capacity()) frameMs_.push_back((end - start) * 1000.0);
 }

@@ -9,6 +9,7 @@
 #include "platform/window/Window.h"
 
 namespace platform {
+struct SceneLoadProgress;
 class Engine;
 class GlRenderer;
 class InputService;
@@ -50,7 +51,16 @@ public:
     };
     static Percentiles Summarize(std::vector<double> milliseconds);
 
+    // How many times a loading card went up (each stage of a slow load draws one).
+    int loadingCardsDrawn() const { return cardsDrawn_; }
+
 private:
+    // Told each stage of a scene load: logs the stage before it with --verbose and, once the
+    // load has run past LoadingCard::kShowAfterSeconds, keeps the window answering and shows the card.
+    void OnLoadProgress(const platform::SceneLoadProgress& progress);
+    // Takes the window's pending events during a load: a close or quit request is kept for the
+    // run loop, everything else is dropped (nothing of a load's wait reaches the game or the UI).
+    void DrainEventsWhileLoading();
     bool WriteScreenshot(const std::string& path, std::string& error);
     void Close();
 
@@ -65,6 +75,12 @@ private:
     std::string screenshot_;
     int status_ = 0;
     std::vector<double> frameMs_;
+    // The load under way, on RunLoop::RealClock().
+    double loadStart_ = 0.0;
+    double stageStart_ = 0.0;
+    int stage_ = -1;                 // the stage last reported, as a SceneLoadProgress::Stage
+    bool awaitingFirstFrame_ = false;
+    int cardsDrawn_ = 0;
 };
 
 }  // namespace app

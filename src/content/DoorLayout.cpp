@@ -38,12 +38,16 @@ platform::AssetError DoorLayout::Read(const platform::AssetReader& file, const L
     for (int i = 0; i < solids.size(); ++i) {
         const platform::AssetReader entry = solids.At(i).AsObject();
         layout.solids.push_back(LevelLayout::ReadSolid(entry));
+        level.ReadLooks(entry, layout.solids.back());
         unique(entry, layout.solids.back().name);
     }
     const platform::AssetReader doors = file.Array("doors");
     for (int i = 0; i < doors.size(); ++i) {
         const platform::AssetReader entry = doors.At(i).AsObject();
         layout.doors.push_back(DoorPrefab::ReadPlacement(entry));
+        // The leaf moves, so its pattern is projected in its own space and swings with it.
+        const std::string leafMaterial = level.ReadMaterial(entry);
+        if (!leafMaterial.empty()) layout.doors.back().leafMaterial = level.library.Find(leafMaterial);
         unique(entry, layout.doors.back().name);
     }
     return file.FinishInto(layout, out);

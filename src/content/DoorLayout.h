@@ -13,7 +13,8 @@ namespace content {
 
 // A level's doors and the walls they stand in, kept beside the level's own file
 // (levels/<name>-doors.json): the level's solids it replaces (a wall cut into jambs and lintels),
-// the solids it adds, and where each door goes.
+// the solids it adds (with the looks keys of the level's own: material, rooms, openings, read
+// against the level's library and rooms), and where each door goes, with its leaf's material.
 class DoorLayout {
 public:
     std::string assetName;

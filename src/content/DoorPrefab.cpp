@@ -18,6 +18,7 @@
 #include "platform/nav/NavMeshLink.h"
 #include "platform/nav/NavMeshSource.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshRenderer.h"
 #include "player/Player.h"
 #include "squad/EntryController.h"
 #include "squad/PositionHolder.h"
@@ -184,6 +185,7 @@ DoorMain* DoorPrefab::Build(const Placement& placement, Player& player, Transfor
     leafObject->tag = std::string(Tags::Door);
     leafObject->layer = doorLayer;
     leafObject->AddComponent<platform::NavMeshSource>()->walkable = false;
+    if (placement.leafMaterial) leafObject->GetComponent<platform::MeshRenderer>()->sharedMaterial = placement.leafMaterial;
 
     // The interaction triggers, in the hinge's space (x from 0 at the hinge to the leaf's width).
     const float deep = leaf.thickness + 2.0f * kProud;

@@ -13,6 +13,7 @@
 #include "platform/assets/FieldTable.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
+#include "platform/render/Material.h"
 
 namespace platform {
 class GameObject;
@@ -65,6 +66,7 @@ public:
         float yaw = 0.0f;             // the root's, degrees
         DoorAxis doorAxis = DoorAxis::z;
         bool isLocked = false;
+        platform::MaterialPtr leafMaterial;   // null: a plain material of the leaf's colour
     };
 
     // How far each interaction trigger stands out of the leaf's faces, and the side volumes'

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "content/Primitives.h"
@@ -48,14 +49,6 @@ uint32_t ReadRooms(const AssetReader& piece, const std::vector<std::string>& roo
     return mask;
 }
 
-// A material named by a piece must be in the level's library.
-std::string ReadMaterial(const AssetReader& piece, const MaterialLibrary& library, bool libraryLoaded) {
-    std::string name = piece.StringOr("material", "");
-    if (!name.empty() && libraryLoaded && !library.Find(name) && piece.ok())
-        piece.Fail("material", "no material is named \"" + name + "\" in the level's materials");
-    return name;
-}
-
 void ReadOpenings(const AssetReader& s, LevelLayout::Solid& solid) {
     const AssetReader list = s.OptionalArray("openings");
     const bool alongX = solid.size.x >= solid.size.z;
@@ -90,15 +83,24 @@ LevelLayout::Solid LevelLayout::ReadSolid(const AssetReader& s) {
     return solid;
 }
 
-namespace {
+// Before the library has loaded (or when it failed: its own error is the one to report) no
+// name can be checked.
+std::string LevelLayout::ReadMaterial(const AssetReader& piece) const {
+    std::string material = piece.StringOr("material", "");
+    if (!material.empty() && !materials.empty() && !library.Find(material) && piece.ok())
+        piece.Fail("material", "no material is named \"" + material + "\" in the level's materials");
+    return material;
+}
 
-void ReadLooks(const AssetReader& s, const LevelLayout& level, bool libraryLoaded, LevelLayout::Solid& solid) {
-    solid.material = ReadMaterial(s, level.library, libraryLoaded);
-    solid.roomMask = ReadRooms(s, level.rooms);
+void LevelLayout::ReadLooks(const AssetReader& s, Solid& solid) const {
+    solid.material = ReadMaterial(s);
+    solid.roomMask = ReadRooms(s, rooms);
     ReadOpenings(s, solid);
 }
 
-LevelLayout::Decor ReadDecor(const AssetReader& d, const LevelLayout& level, bool libraryLoaded) {
+namespace {
+
+LevelLayout::Decor ReadDecor(const AssetReader& d, const LevelLayout& level) {
     LevelLayout::Decor decor;
     decor.name = d.String("name");
     if (d.ok() && decor.name.empty()) d.Fail("name", "must not be empty");
@@ -107,13 +109,13 @@ LevelLayout::Decor ReadDecor(const AssetReader& d, const LevelLayout& level, boo
     decor.rotation = d.Vector3Or("rotation", {}, {.min = -360.0, .max = 360.0});
     decor.size = d.Vector3("size", kExtent);
     decor.color = d.ColorOr("color", platform::Color::white());
-    decor.material = ReadMaterial(d, level.library, libraryLoaded);
+    decor.material = level.ReadMaterial(d);
     decor.roomMask = ReadRooms(d, level.rooms);
     decor.castShadows = d.BoolOr("castShadows", true);
     return decor;
 }
 
-LevelLayout::Lamp ReadLamp(const AssetReader& l, const LevelLayout& level, bool libraryLoaded) {
+LevelLayout::Lamp ReadLamp(const AssetReader& l, const LevelLayout& level) {
     LevelLayout::Lamp lamp;
     lamp.name = l.String("name");
     if (l.ok() && lamp.name.empty()) l.Fail("name", "must not be empty");
@@ -122,7 +124,7 @@ LevelLayout::Lamp ReadLamp(const AssetReader& l, const LevelLayout& level, bool 
     lamp.intensity = l.FloatOr("intensity", lamp.intensity, {.min = 0.0, .max = 8.0});
     lamp.range = l.FloatOr("range", lamp.range, {.min = 0.1, .max = 100.0});
     lamp.roomMask = ReadRooms(l, level.rooms);
-    lamp.fitting = ReadMaterial(l.OptionalObject("fitting"), level.library, libraryLoaded);
+    lamp.fitting = level.ReadMaterial(l.OptionalObject("fitting"));
     lamp.fittingSize = l.OptionalObject("fitting").FloatOr("size", lamp.fittingSize, {.min = 0.01, .max = 5.0});
     return lamp;
 }
@@ -145,7 +147,7 @@ platform::AssetError LevelLayout::Read(const AssetReader& file, LevelLayout& out
     const std::string materials = file.StringOr("materials", "");
     platform::AssetError libraryError;
     if (!materials.empty()) libraryError = MaterialLibrary::Load(materials, level.library);
-    const bool libraryLoaded = !materials.empty() && libraryError.ok();
+    if (libraryError.ok()) level.materials = materials;
     const AssetReader rooms = file.OptionalArray("rooms");
     if (rooms.size() > kMaxRooms) rooms.Fail("at most 31 rooms");
     for (int i = 0; i < rooms.size(); ++i) {
@@ -156,9 +158,12 @@ platform::AssetError LevelLayout::Read(const AssetReader& file, LevelLayout& out
 
     const AssetReader solids = file.Array("solids");
     if (solids.ok() && solids.size() == 0) solids.Fail("needs at least one solid");
+    if (solids.size() > kMaxSolids)
+        solids.Fail("has " + std::to_string(solids.size()) + " solids, more than the " + std::to_string(kMaxSolids) +
+                    " a level may have");
     for (int i = 0; i < solids.size(); ++i) {
         level.solids.push_back(LevelLayout::ReadSolid(solids.At(i).AsObject()));
-        ReadLooks(solids.At(i).AsObject(), level, libraryLoaded, level.solids.back());
+        level.ReadLooks(solids.At(i).AsObject(), level.solids.back());
         // Tests and the notes find pieces by name, so a name stands for one piece.
         for (int j = 0; j < i && file.ok(); ++j)
             if (level.solids[static_cast<size_t>(j)].name == level.solids.back().name)
@@ -173,9 +178,9 @@ platform::AssetError LevelLayout::Read(const AssetReader& file, LevelLayout& out
     ReadEffects(file.OptionalObject("effects"), level.effects);
 
     const AssetReader decor = file.OptionalArray("decor");
-    for (int i = 0; i < decor.size(); ++i) level.decor.push_back(ReadDecor(decor.At(i).AsObject(), level, libraryLoaded));
+    for (int i = 0; i < decor.size(); ++i) level.decor.push_back(ReadDecor(decor.At(i).AsObject(), level));
     const AssetReader lamps = file.OptionalArray("lamps");
-    for (int i = 0; i < lamps.size(); ++i) level.lamps.push_back(ReadLamp(lamps.At(i).AsObject(), level, libraryLoaded));
+    for (int i = 0; i < lamps.size(); ++i) level.lamps.push_back(ReadLamp(lamps.At(i).AsObject(), level));
     const AssetReader ambient = file.OptionalObject("ambient");
     level.hemisphere = ambient.present();
     level.ambientSky = ambient.ColorOr("sky", platform::RenderSettings::ambientSky);

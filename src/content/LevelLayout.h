@@ -82,6 +82,10 @@ public:
         float intensity = 1.0f;
     };
 
+    // Far more boxes than a house of rooms needs; a level with more is refused, since every
+    // solid becomes a drawn object with a collider.
+    static constexpr int kMaxSolids = 4096;
+
     std::string assetName;
     std::string name;
     std::vector<Solid> solids;
@@ -94,6 +98,7 @@ public:
     platform::Color ambientSky;
     platform::Color ambientGround;
     MaterialLibrary library;                // the materials the level names
+    std::string materials;                  // the library's asset name; empty when the level names none
     platform::Vector3 playerStart;          // where the player's feet stand
     float playerYaw = 0.0f;                 // degrees, 0 faces +z
 
@@ -101,6 +106,11 @@ public:
     static platform::AssetError Read(const platform::AssetReader& file, LevelLayout& out);
     // One entry of a "solids" list; problems go on the reader.
     static Solid ReadSolid(const platform::AssetReader& solid);
+    // The looks keys of a solid (material, rooms, openings), checked against this level's
+    // library and rooms, for the level's own solids and for those another file adds to it.
+    void ReadLooks(const platform::AssetReader& solid, Solid& out) const;
+    // A piece's "material", which must be in the level's library when it has one.
+    std::string ReadMaterial(const platform::AssetReader& piece) const;
 
     // Creates the level's objects in the current engine and returns its post-processing volume.
     platform::PostProcessVolume* Build() const;

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "content/LevelLayout.h"
 #include "content/SceneTable.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Engine.h"
@@ -158,6 +159,12 @@ TEST_F(ContentAssets, ABadDoorAssetGivesItsOneLine) {
          "levels/testroom-doors.json: doors[1].name: another solid or door is named \"DoorPlain\""},
         {"levels/testroom-doors.json", R"("name": "AnnexFloor")", R"("name": "Ramp")",
          "levels/testroom-doors.json: solids[5].name: another solid or door is named \"Ramp\""},
+        {"levels/testroom-doors.json", R"("material": "tiles")", R"("material": "marble")",
+         "levels/testroom-doors.json: solids[5].material: no material is named \"marble\" in the level's materials"},
+        {"levels/testroom-doors.json", R"("rooms": ["AnnexEast"]})", R"("rooms": ["Kitchen"]})",
+         "levels/testroom-doors.json: solids[7].rooms[0]: no room is named \"Kitchen\" in the level's rooms"},
+        {"levels/testroom-doors.json", R"("isLocked": true, "material": "oak")", R"("isLocked": true, "material": "teak")",
+         "levels/testroom-doors.json: doors[1].material: no material is named \"teak\" in the level's materials"},
         {"prefabs/player.json", R"("press": "WarnMobile")", R"("press": "Shout")",
          "prefabs/player.json: hud.buttons[6].press: the HandleInteraction has no operation \"Shout\""},
         {"prefabs/player.json", R"("mask": ["Default", "Door"])", R"("mask": ["Default", "Doors"])",
@@ -228,6 +235,29 @@ TEST_F(ContentAssets, EachLimitOfAFieldTableIsRefusedWithItsPath) {
 
         WriteFile(root_ / c.asset, original);
     }
+}
+
+// Every solid becomes a drawn object with a collider, and its name is checked against every
+// other: a level of a few hundred thousand boxes once loaded for minutes. Up to the limit a
+// level reads; one more is refused before any solid is read.
+TEST(LevelLimits, ALevelOfTooManySolidsIsRefused) {
+    const auto level = [](int solids) {
+        std::string text = R"({"name": "big", "sun": {"rotation": [50, 0, 0]}, "playerStart": {"position": [0, 0, 0]},
+                              "solids": [)";
+        for (int i = 0; i < solids; ++i)
+            text += std::string(i > 0 ? "," : "") + R"({"name": "s)" + std::to_string(i) +
+                    R"(", "kind": "box", "position": [0, 0, 0], "size": [1, 1, 1]})";
+        return text + "]}";
+    };
+    content::LevelLayout out;
+    EXPECT_TRUE(content::LevelLayout::Read(
+                    platform::AssetReader::FromString(level(content::LevelLayout::kMaxSolids), "levels/big.json"), out)
+                    .ok());
+    EXPECT_EQ(out.solids.size(), static_cast<size_t>(content::LevelLayout::kMaxSolids));
+    EXPECT_EQ(content::LevelLayout::Read(
+                  platform::AssetReader::FromString(level(content::LevelLayout::kMaxSolids + 1), "levels/big.json"), out)
+                  .message,
+              "levels/big.json: solids: has 4097 solids, more than the 4096 a level may have");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,6 +81,36 @@ TEST(DemoRun, ABadAssetStopsTheExecutableWithItsLine) {
     EXPECT_EQ(r.output, "weapons/m4.json: gun.magazineSize: must be at least 0, got -30\n");
     std::error_code ignored;
     fs::remove_all(assets.parent_path(), ignored);
+}
+
+// What a hostile file would cost the machine is refused with one line and exit status 1: an
+// asset nested far too deep, a script that is a device or a FIFO.
+TEST(DemoRun, HostileFilesStopTheStartWithOneLine) {
+    namespace fs = std::filesystem;
+    const testsupport::TempDir scratch("roomclear-demo-test");
+    const fs::path assets = fs::path(scratch.path()) / "assets";
+    fs::copy(platform::Assets::DefaultRoot(), assets, fs::copy_options::recursive);
+    const fs::path level = assets / "levels" / "testroom.json";
+    std::ifstream in(level);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string from = R"("solids")";
+    ASSERT_NE(text.find(from), std::string::npos);
+    text.replace(text.find(from), 0, R"("deep": )" + std::string(100000, '[') + std::string(100000, ']') + ", ");
+    std::ofstream(level, std::ios::trunc) << text;
+    const std::string fifo = scratch.path() + "/pipe.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+    const GameRun deep = RunExecutable("--headless --scene " + kTestRoom + " --frames 5 --assets " + assets.string());
+    EXPECT_EQ(deep.status, 1);
+    EXPECT_EQ(testsupport::LineCount(deep.output), 1) << deep.output;
+    EXPECT_NE(deep.output.find("levels/testroom.json: deep[0][0]"), std::string::npos) << deep.output;
+    EXPECT_NE(deep.output.find(": nested deeper than 64 levels"), std::string::npos) << deep.output;
+    for (const std::string& script : {std::string("/dev/zero"), fifo}) {
+        const GameRun r = RunExecutable("--headless --scene " + kTestRoom + " --frames 5 --input-script " + script);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.output, script + ": (file): not a regular file\n");
+    }
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "content/DoorLayout.h"
+#include "content/LevelLayout.h"
 #include "content/PlayerPrefab.h"
+#include "content/TestRoomScene.h"
 #include "content/SceneTable.h"
 #include "foundation/StartUpInventory.h"
 #include "foundation/Weapon.h"
@@ -107,6 +110,55 @@ TEST_F(TestRoom, HoldsTheFurnishedLevelDrawnAndSolid) {
     ASSERT_NE(volume, nullptr);
     EXPECT_TRUE(volume->isGlobal);
     EXPECT_EQ(player->postProcessVolume.get(), volume);
+}
+
+// The looks of the level and of the doors' file alike: every solid in a material of the library
+// and in named rooms, every window pane in an opening of a standing wall (not in one the doors'
+// walls replaced), each room lit by a lamp of its own, and the door leaves in wood.
+TEST_F(TestRoom, EveryPieceIsDressedAndEachRoomHasItsOwnLamp) {
+    content::LevelLayout level;
+    content::DoorLayout doors;
+    ASSERT_TRUE(content::LevelLayout::Load(content::TestRoomScene::kLevel, level).ok());
+    ASSERT_TRUE(content::DoorLayout::Load(content::TestRoomScene::kDoors, level, doors).ok());
+    doors.ApplyTo(level);
+    for (const content::LevelLayout::Solid& s : level.solids) {
+        SCOPED_TRACE(s.name);
+        EXPECT_NE(s.roomMask, ~0u);
+        const platform::MeshRenderer* renderer = engine.Find(s.name)->GetComponent<platform::MeshRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_EQ(renderer->roomMask, s.roomMask);
+        ASSERT_NE(level.library.Find(s.material), nullptr);
+        ASSERT_NE(renderer->sharedMaterial, nullptr);
+        EXPECT_EQ(renderer->sharedMaterial->name, s.material);
+    }
+    for (const content::LevelLayout::Decor& d : level.decor) {
+        if (d.material != "glass") continue;
+        SCOPED_TRACE(d.name);
+        const auto holds = [&](const content::LevelLayout::Solid& s) {
+            const bool alongX = s.size.x >= s.size.z;
+            const float along = alongX ? d.position.x - s.position.x : d.position.z - s.position.z;
+            const float across = alongX ? d.position.z - s.position.z : d.position.x - s.position.x;
+            if (std::abs(across) > (alongX ? s.size.z : s.size.x) * 0.5f) return false;
+            return std::any_of(s.openings.begin(), s.openings.end(), [&](const auto& o) {
+                return std::abs(along - o.along) < 0.01f && std::abs(d.position.y - s.position.y - o.up) < 0.01f;
+            });
+        };
+        EXPECT_TRUE(std::any_of(level.solids.begin(), level.solids.end(), holds));
+    }
+    for (size_t room = 0; room < level.rooms.size(); ++room) {
+        SCOPED_TRACE(level.rooms[room]);
+        const uint32_t bit = 1u << (room + 1);
+        EXPECT_TRUE(std::any_of(level.lamps.begin(), level.lamps.end(),
+                                [&](const content::LevelLayout::Lamp& l) { return l.roomMask == bit; }));
+    }
+    for (const auto& placement : doors.doors) {
+        SCOPED_TRACE(placement.name);
+        const platform::Transform* leaf = engine.Find(placement.name)->transform().Find("frame/hinge/leaf");
+        ASSERT_NE(leaf, nullptr);
+        const platform::MaterialPtr& material = leaf->gameObject().GetComponent<platform::MeshRenderer>()->sharedMaterial;
+        ASSERT_NE(material, nullptr);
+        EXPECT_EQ(material->name, "oak");
+    }
 }
 
 TEST_F(TestRoom, PlayerPrefabIsWiredToItsParts) {

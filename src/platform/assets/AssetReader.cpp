@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/AssetParser.h"
+
 namespace platform {
 
 namespace {
@@ -97,73 +99,6 @@ std::string ElementPath(const std::string& path, int index) {
     return path + "[" + std::to_string(index) + "]";
 }
 
-// nlohmann's messages start with "[json.exception.parse_error.101] "; the id helps no one
-// fixing a level file.
-std::string WithoutExceptionId(std::string_view what) {
-    if (!what.empty() && what.front() == '[') {
-        const auto close = what.find("] ");
-        if (close != std::string_view::npos) what.remove_prefix(close + 2);
-    }
-    return std::string(what);
-}
-
-// JSON lets a key appear twice in one object and keeps only the last; in a hand-edited file
-// that is an edit that silently does nothing, so the parse watches for it. It follows the
-// parser's events to know the path of each object, and remembers the first repeat.
-class DuplicateKeyWatch {
-public:
-    bool OnEvent(Json::parse_event_t event, const Json& parsed) {
-        switch (event) {
-        case Json::parse_event_t::object_start:
-        case Json::parse_event_t::array_start:
-            stack_.push_back(Frame{event == Json::parse_event_t::object_start, NextValuePath(), {}, {}, 0});
-            break;
-        case Json::parse_event_t::object_end:
-        case Json::parse_event_t::array_end:
-            if (!stack_.empty()) stack_.pop_back();
-            break;
-        case Json::parse_event_t::key:
-            if (!stack_.empty() && parsed.is_string()) {
-                Frame& frame = stack_.back();
-                frame.key = parsed.get<std::string>();
-                const bool seen = std::find(frame.keys.begin(), frame.keys.end(), frame.key) != frame.keys.end();
-                if (seen && !found) {
-                    found = true;
-                    path = frame.path.empty() ? frame.key : frame.path + "." + frame.key;
-                }
-                if (!seen) frame.keys.push_back(frame.key);
-            }
-            break;
-        case Json::parse_event_t::value:
-            NextValuePath();
-            break;
-        }
-        return true;
-    }
-
-    bool found = false;
-    std::string path;
-
-private:
-    struct Frame {
-        bool object = false;
-        std::string path;
-        std::vector<std::string> keys;
-        std::string key;  // the key whose value comes next
-        int index = 0;    // the next element of an array
-    };
-
-    // The path of the value the parser is starting now; counts it off in its array.
-    std::string NextValuePath() {
-        if (stack_.empty()) return {};
-        Frame& frame = stack_.back();
-        if (frame.object) return frame.path.empty() ? frame.key : frame.path + "." + frame.key;
-        return ElementPath(frame.path, frame.index++);
-    }
-
-    std::vector<Frame> stack_;
-};
-
 }  // namespace
 
 // Everything the readers of one file share: the parsed document, the first problem and,
@@ -231,17 +166,12 @@ AssetReader::AssetReader(std::shared_ptr<AssetReaderState> state, const Json* no
 AssetReader AssetReader::FromString(std::string_view text, std::string_view displayName) {
     auto state = std::make_shared<AssetReaderState>();
     state->file = std::string(displayName);
-    DuplicateKeyWatch duplicates;
-    try {
-        state->document = Json::parse(text.begin(), text.end(), [&duplicates](int, Json::parse_event_t event, Json& parsed) {
-            return duplicates.OnEvent(event, parsed);
-        });
-    } catch (const nlohmann::json::exception& e) {
-        state->Fail("(file)", WithoutExceptionId(e.what()));
-        return AssetReader(std::move(state), nullptr, "");
-    }
-    if (duplicates.found) {
-        state->Fail(duplicates.path, "duplicate key");
+    std::string path;
+    std::string problem;
+    if (!AssetParser::Parse(text, state->document, path, problem)) {
+        // The half-built document is dropped at once: nothing of a refused file is kept.
+        state->document = Json();
+        state->Fail(path.empty() ? std::string_view("(file)") : std::string_view(path), problem);
         return AssetReader(std::move(state), nullptr, "");
     }
     const Json* root = &state->document;

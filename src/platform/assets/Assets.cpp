@@ -1,11 +1,8 @@
 #include "platform/assets/Assets.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+
+#include "platform/assets/TextFile.h"
 
 namespace platform {
 
@@ -50,16 +47,14 @@ AssetReader Assets::Open(std::string_view name) {
     std::string problem;
     if (!Resolve(name, fullPath, problem)) return AssetReader::FailedFile(name, problem);
 
-    std::error_code ec;
-    const auto status = std::filesystem::status(fullPath, ec);
-    if (ec) return AssetReader::FailedFile(name, "cannot open " + fullPath + ": " + ec.message());
-    if (!std::filesystem::is_regular_file(status))
-        return AssetReader::FailedFile(name, "cannot open " + fullPath + ": not a regular file");
-
-    std::ifstream in(fullPath, std::ios::binary);
-    if (!in) return AssetReader::FailedFile(name, "cannot open " + fullPath + ": " + std::strerror(errno));
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return AssetReader::FailedFile(name, "cannot read " + fullPath);
+    std::string text;
+    switch (TextFile::Read(fullPath, text, problem)) {
+        case TextFile::Status::Read: break;
+        case TextFile::Status::CannotOpen:
+        case TextFile::Status::NotRegular: return AssetReader::FailedFile(name, "cannot open " + fullPath + ": " + problem);
+        case TextFile::Status::TooLarge:
+        case TextFile::Status::CannotRead: return AssetReader::FailedFile(name, "cannot read " + fullPath + ": " + problem);
+    }
     return AssetReader::FromString(text, name);
 }
 

@@ -1,11 +1,10 @@
 #include "platform/input/ScriptedInputSource.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "platform/assets/AssetReader.h"
 #include "platform/assets/Assets.h"
+#include "platform/assets/TextFile.h"
 #include "platform/input/InputService.h"
 
 namespace platform {
@@ -151,6 +150,10 @@ AssetError ScriptedInputSource::Parse(const AssetReader& root, std::vector<Event
             }
         } else {
             const AssetReader m = e.Object("mouse");
+            if (m.ok() && CountKeys(m, {"dx", "dy", "scroll", "x", "y"}) == 0) {
+                m.Fail("needs at least one of dx, dy, scroll, x, y");
+                break;
+            }
             const Vector2 motion{m.FloatOr("dx", 0.0f, kPixels), m.FloatOr("dy", 0.0f, kPixels)};
             const Vector2 scroll{0.0f, m.FloatOr("scroll", 0.0f, kPixels)};
             if (w.ranged) {
@@ -209,11 +212,13 @@ AssetError ScriptedInputSource::LoadAsset(std::string_view assetName) {
 }
 
 AssetError ScriptedInputSource::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return AssetError{AssetReader::FailedFile(path, "cannot open the file").error()};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return LoadText(text.str(), path);
+    std::string text;
+    std::string problem;
+    const TextFile::Status status = TextFile::Read(path, text, problem);
+    if (status == TextFile::Status::CannotOpen) problem = "cannot open the file";
+    if (status == TextFile::Status::CannotRead) problem = "cannot read the file: " + problem;
+    if (status != TextFile::Status::Read) return AssetError{AssetReader::FailedFile(path, problem).error()};
+    return LoadText(text, path);
 }
 
 void ScriptedInputSource::Sort() {

@@ -19,9 +19,18 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace platform {
+
+// A row of a damaged store that still reads, with its value as SQLite holds it.
+struct PrefsSavedRow {
+    std::string key;
+    int kind = 0;
+    sqlite3_value* value = nullptr;
+};
 
 namespace {
 
@@ -120,9 +129,18 @@ int RunPragma(sqlite3* db, const char* sql, std::string* firstRow) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// A failure of one step: whether the file itself is to blame, and what happened.
+constexpr const char* kInUse = "the file is in use by another program (is the game already running?)";
+
+bool IsBusyCode(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// A failure of one step: whether the file itself is to blame, and what happened. Another copy
+// of the game holding the file can surface at any step of the open; it is always said the same
+// way.
 OpenStep Fail(sqlite3* db, int rc, const char* what, std::string& reason) {
-    reason = std::string(what) + ": " + ErrorText(db, rc);
+    reason = IsBusyCode(rc) ? std::string(kInUse) : std::string(what) + ": " + ErrorText(db, rc);
     return IsCorruptionCode(rc) ? OpenStep::Corrupt : OpenStep::Failed;
 }
 
@@ -145,10 +163,6 @@ OpenStep Configure(sqlite3* db, bool inMemory, std::string& reason) {
         if (rc != SQLITE_OK) return Fail(db, rc, "cannot lock the file", reason);
         std::string check;
         rc = RunPragma(db, "PRAGMA quick_check", &check);
-        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
-            reason = "the file is in use by another program (is the game already running?)";
-            return OpenStep::Failed;
-        }
         if (rc != SQLITE_OK) return Fail(db, rc, "integrity check failed", reason);
         if (check != "ok") {
             reason = "integrity check failed: " + check;
@@ -161,8 +175,20 @@ OpenStep Configure(sqlite3* db, bool inMemory, std::string& reason) {
     std::string found;
     int rc = RunPragma(db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", &found);
     if (rc != SQLITE_OK) return Fail(db, rc, "cannot read the schema", reason);
+    if (found.empty()) {
+        // A database with tables of its own and none of ours is some other program's file that
+        // ended up under our name: it is neither adopted nor moved.
+        std::string other;
+        rc = RunPragma(db, "SELECT name FROM sqlite_schema LIMIT 1", &other);
+        if (rc != SQLITE_OK) return Fail(db, rc, "cannot read the schema", reason);
+        if (!other.empty()) {
+            reason = "not a preference store (it holds other tables and no prefs table); left it untouched";
+            return OpenStep::Failed;
+        }
+    }
     if (!found.empty()) {
         rc = RunPragma(db, "SELECT key, kind, value FROM prefs LIMIT 0", nullptr);
+        if (rc != SQLITE_OK && IsBusyCode(rc)) return Fail(db, rc, "cannot read the table", reason);
         if (rc != SQLITE_OK) {
             reason = std::string("not a preference store: ") + ErrorText(db, rc);
             return IsCorruptionCode(rc) || (rc & 0xff) == SQLITE_ERROR ? OpenStep::Corrupt : OpenStep::Failed;
@@ -196,6 +222,75 @@ OpenStep Configure(sqlite3* db, bool inMemory, std::string& reason) {
     rc = RunPragma(db, "PRAGMA user_version = 1", nullptr);
     if (rc != SQLITE_OK) return Fail(db, rc, "the store cannot be written", reason);
     return OpenStep::Ok;
+}
+
+// The rows of a damaged file that can still be read, for the fresh store that replaces it.
+// A scan stops at the first page it cannot read; scanning from both ends of the key order
+// keeps the rows on either side of a damaged stretch. Nothing is written to the file.
+class Salvage {
+public:
+    ~Salvage() {
+        for (PrefsSavedRow& row : rows) sqlite3_value_free(row.value);
+    }
+
+    void ReadFrom(sqlite3* db) {
+        Scan(db, "SELECT key, kind, value FROM prefs ORDER BY key");
+        Scan(db, "SELECT key, kind, value FROM prefs ORDER BY key DESC");
+    }
+
+    std::vector<PrefsSavedRow> rows;
+
+private:
+    void Scan(sqlite3* db, const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(statement);
+            return;
+        }
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const int kind = sqlite3_column_int(statement, 1);
+            const auto* key = static_cast<const char*>(sqlite3_column_blob(statement, 0));
+            const int keySize = sqlite3_column_bytes(statement, 0);
+            // What our table's constraints would refuse is not a row of ours.
+            if (sqlite3_column_type(statement, 0) != SQLITE_TEXT || key == nullptr || kind < 0 || kind > 2 ||
+                sqlite3_column_type(statement, 2) == SQLITE_NULL)
+                continue;
+            std::string name(key, static_cast<size_t>(keySize));
+            if (!keys_.insert(name).second) break;  // met the rows the other scan already has
+            sqlite3_value* value = sqlite3_value_dup(sqlite3_column_value(statement, 2));
+            if (value == nullptr) break;
+            rows.push_back(PrefsSavedRow{std::move(name), kind, value});
+        }
+        sqlite3_finalize(statement);
+    }
+
+    std::unordered_set<std::string> keys_;
+};
+
+// The store's file must be a regular file, or not exist yet: SQLite would otherwise open a
+// device or a link's target and create its companions beside that.
+bool CheckFile(const std::string& path, std::string& reason) {
+    struct stat link{};
+    if (::lstat(path.c_str(), &link) != 0) return true;
+    struct stat target{};
+    if (::stat(path.c_str(), &target) != 0) {
+        reason = "it is a link to nothing";
+        return false;
+    }
+    if (!S_ISREG(target.st_mode)) {
+        reason = "not a regular file";
+        return false;
+    }
+    return true;
+}
+
+// SQLite keeps its log beside the file, so a directory we cannot write is a store we cannot
+// write, whatever SQLite calls the failure.
+bool CheckDirectoryWritable(const std::string& path, std::string& reason) {
+    const std::string dir = ParentDir(path);
+    if (::access(dir.empty() ? "." : dir.c_str(), W_OK) == 0) return true;
+    reason = "the data directory '" + (dir.empty() ? std::string(".") : dir) + "' is not writable";
+    return false;
 }
 
 }  // namespace
@@ -246,7 +341,14 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() { return std::move(Open("
 PrefsOpenResult PrefsStore::Open(const std::string& path, bool inMemory) {
     PrefsOpenResult result;
     const std::string where = inMemory ? std::string("in memory") : "at '" + path + "'";
+    std::string refusal;
+    if (!inMemory && (!CheckFile(path, refusal) || !CheckDirectoryWritable(path, refusal))) {
+        result.error = "cannot open the preference store " + where + ": " + refusal;
+        return result;
+    }
     bool movedAside = false;
+    std::string movedWarning;
+    Salvage saved;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const bool existed = !inMemory && PathExists(path);
         sqlite3* db = nullptr;
@@ -266,23 +368,27 @@ PrefsOpenResult PrefsStore::Open(const std::string& path, bool inMemory) {
             db = nullptr;  // the store owns it now
             std::string prepareError;
             if (!store->Prepare(prepareError)) {
-                // A table by our name that does not have our columns is not our store.
-                step = OpenStep::Corrupt;
-                reason = "not a preference store: " + prepareError;
+                // A table by our name that does not have our columns is not our store; a
+                // file another program holds is not ours to move.
+                step = IsBusyCode(sqlite3_errcode(store->db_)) ? OpenStep::Failed : OpenStep::Corrupt;
+                reason = step == OpenStep::Failed ? std::string(kInUse) : "not a preference store: " + prepareError;
                 store.reset();
             }
         }
         if (step == OpenStep::Ok) {
             if (!existed && !inMemory) SyncDirectory(ParentDir(path));
+            if (movedAside) Log::Warning(movedWarning + store->Restore(saved.rows));
             result.store = std::move(store);
             return result;
         }
         if (db != nullptr) {
+            if (step == OpenStep::Corrupt && !movedAside) saved.ReadFrom(db);
             // Leave whatever log the damaged file has exactly as it is, for whoever looks at it.
             sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
             sqlite3_close_v2(db);
         }
         if (step == OpenStep::Failed || inMemory || movedAside) {
+            if (movedAside) Log::Warning(movedWarning + "could not start a fresh store");
             result.error = "cannot open the preference store " + where + ": " + reason;
             return result;
         }
@@ -293,11 +399,21 @@ PrefsOpenResult PrefsStore::Open(const std::string& path, bool inMemory) {
             return result;
         }
         movedAside = true;
-        Log::Warning("preference store '" + path + "' was unreadable (" + reason + "); moved it to '" + movedTo +
-                     "' and started a fresh store");
+        movedWarning = "preference store '" + path + "' was unreadable (" + reason + "); moved it to '" + movedTo + "' and ";
     }
     result.error = "cannot open the preference store " + where;
     return result;
+}
+
+std::string PrefsStore::Restore(const std::vector<PrefsSavedRow>& rows) {
+    if (rows.empty()) return "started a fresh store (none of its rows could be read)";
+    PrefsWriteGroup group(*this);
+    for (const PrefsSavedRow& row : rows) {
+        sqlite3_bind_value(upsert_, 3, row.value);
+        StepWrite(row.key, static_cast<Kind>(row.kind));
+    }
+    if (!group.Commit()) return "started a fresh store (the " + std::to_string(rows.size()) + " rows that still read could not be copied)";
+    return "started a fresh store with the " + std::to_string(rows.size()) + " of its rows that still read";
 }
 
 PrefsStore::PrefsStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}

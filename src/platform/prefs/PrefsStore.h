@@ -5,10 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace platform {
+
+struct PrefsSavedRow;
 
 class PrefsStore;
 
@@ -40,7 +44,9 @@ public:
     static std::string ResolveDataDir(const std::string& overrideDir);
 
     // Creates dir (with its parents) and opens dir/prefs.sqlite3. A file that is not a
-    // database, or fails the integrity check, is moved aside and a fresh store started.
+    // database, or fails the integrity check, is moved aside and a fresh store started with
+    // every row of it that still reads. A path that is not a regular file, a directory that
+    // cannot be written and another program's database are refused and left alone.
     static PrefsOpenResult OpenInDir(const std::string& dir);
     // Opens (creating) the store at one path; same checks as OpenInDir.
     static PrefsOpenResult OpenFile(const std::string& path);
@@ -80,6 +86,9 @@ private:
 
     static PrefsOpenResult Open(const std::string& path, bool inMemory);
     bool Prepare(std::string& error);
+    // Copies the rows saved from a damaged file into this fresh store, in one write group;
+    // returns the end of the warning line that says how many were kept.
+    std::string Restore(const std::vector<PrefsSavedRow>& rows);
 
     // Looks the key up; on a row of the wanted kind leaves the statement on it and returns true.
     // The caller resets the statement.

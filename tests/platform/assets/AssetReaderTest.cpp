@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstddef>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/assets/AssetParser.h"
 
 namespace platform {
 namespace {
@@ -246,6 +250,50 @@ INSTANTIATE_TEST_SUITE_P(Table, AssetReaderBadFile, ::testing::ValuesIn(kBadCase
                                  name += (std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_');
                              return name;
                          });
+
+std::string Repeat(std::string_view piece, int times) {
+    std::string text;
+    text.reserve(piece.size() * static_cast<std::size_t>(times));
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+// What a hostile file can make the parse cost: it stops at the first level too deep (where a
+// deep file once took memory in the square of its depth, and overflowed the stack when
+// copied), refuses an oversized text before parsing it, and finds a repeated key among many
+// without searching every key for every key.
+TEST(AssetReader, LimitsRefuseWhatNoAssetNeeds) {
+    constexpr int kDeep = 200000;
+    const std::string deepest = std::to_string(AssetParser::kMaxDepth);
+    std::string manyKeys = "{";
+    for (int i = 0; i < 100000; ++i) manyKeys += "\"k" + std::to_string(i) + "\": 0, ";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string line;  // empty: the file reads
+    };
+    const Case cases[] = {
+        {"arrays at the limit", Repeat("[", AssetParser::kMaxDepth) + Repeat("]", AssetParser::kMaxDepth), ""},
+        {"arrays past the limit", Repeat("[", kDeep) + Repeat("]", kDeep),
+         "x.json: " + Repeat("[0]", AssetParser::kMaxDepth) + ": nested deeper than " + deepest + " levels"},
+        {"objects past the limit", Repeat(R"({"a": )", kDeep),
+         "x.json: " + Repeat("a.", AssetParser::kMaxDepth - 1) + "a: nested deeper than " + deepest + " levels"},
+        {"mixed, unclosed", R"({"rooms": [{"doors": )" + Repeat("[1, ", kDeep),
+         "x.json: rooms[0].doors" + Repeat("[1]", AssetParser::kMaxDepth - 3) + ": nested deeper than " + deepest +
+             " levels"},
+        {"over the size limit", std::string(AssetParser::kMaxBytes + 1, ' '),
+         "x.json: (file): larger than the 16 MB limit for an asset (16777217 bytes)"},
+        {"many keys", manyKeys + "\"last\": 1}", ""},
+        {"many keys, the last repeated", manyKeys + "\"k99999\": 1}", "x.json: k99999: duplicate key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AssetReader file = AssetReader::FromString(c.text, "x.json");
+        file.AllowAnyKeys();
+        EXPECT_EQ(file.Finish().message, c.line);
+        EXPECT_EQ(file.present(), c.line.empty());
+    }
+}
 
 TEST(AssetReader, FirstErrorWinsAndLaterReadsReturnDefaults) {
     const AssetReader r = AssetReader::FromString(R"({"a": "x", "b": 2, "c": "y", "d": 5})", "f.json");

@@ -9,6 +9,10 @@
 #include <fstream>
 #include <string>
 
+#include <sys/stat.h>
+
+#include "platform/assets/AssetParser.h"
+
 namespace platform {
 namespace {
 
@@ -81,6 +85,19 @@ TEST_F(AssetsRoot, FilesThatCannotBeReadFailAsAWhole) {
         EXPECT_FLOAT_EQ(file.FloatOr("anything", 2.0f), 2.0f) << c.name;
         EXPECT_EQ(file.Finish().message, c.line) << c.name;
     }
+}
+
+// Only a regular file is read, and only up to the size limit: a FIFO with no writer is refused
+// without waiting for one, and an oversized file before any of it is read.
+TEST_F(AssetsRoot, FifosAndOversizedFilesAreRefusedAtOnce) {
+    ASSERT_EQ(mkfifo((root / "pipe.json").c_str(), 0600), 0) << std::strerror(errno);
+    fs::resize_file((Write("huge.json", " "), root / "huge.json"), AssetParser::kMaxBytes + 1);
+    const std::string rootText = root.string();
+    EXPECT_EQ(Assets::Open("pipe.json").Finish().message,
+              "pipe.json: (file): cannot open " + rootText + "/pipe.json: not a regular file");
+    EXPECT_EQ(Assets::Open("huge.json").Finish().message,
+              "huge.json: (file): cannot read " + rootText +
+                  "/huge.json: larger than the 16 MB limit for an asset (16777217 bytes)");
 }
 
 TEST_F(AssetsRoot, NamesThatLeaveTheRootAreRefused) {

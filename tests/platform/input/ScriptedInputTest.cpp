@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "platform/assets/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -293,7 +295,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{R"({"events":[{"frames":[1,2],"mouse":{"x":1,"y":2}}]})",
                   "s.json: events[0].mouse.x: a position cannot repeat over a range"},
         BadScript{R"({"events":[{"frame":1,"key":"W","down":true,"dwon":false}]})",
-                  "s.json: events[0].dwon: unknown key"}));
+                  "s.json: events[0].dwon: unknown key"},
+        BadScript{R"({"events":[{"frame":1,"mouse":{}}]})",
+                  "s.json: events[0].mouse: needs at least one of dx, dy, scroll, x, y"},
+        BadScript{R"({"events":[{"frames":[1,9],"mouse":{}}]})",
+                  "s.json: events[0].mouse: needs at least one of dx, dy, scroll, x, y"}));
 
 TEST(ScriptedInput, FilesAndAssets) {
     const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "roomclear_input_scripts";
@@ -311,6 +317,41 @@ TEST(ScriptedInput, FilesAndAssets) {
     EXPECT_TRUE(source.LoadAsset("../tap.json").failed());
     platform::Assets::SetRoot("");
     std::filesystem::remove_all(dir);
+}
+
+// A path that is not a regular file is refused at once, instead of read forever (/dev/zero) or
+// waited on (a FIFO nobody writes to).
+TEST(ScriptedInput, OnlyRegularFilesAreRead) {
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "roomclear_input_fifo";
+    std::filesystem::create_directories(dir);
+    const std::string fifo = (dir / "pipe.json").string();
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ScriptedInputSource source;
+    for (const std::string& path : {std::string("/dev/zero"), fifo, dir.string()})
+        EXPECT_EQ(source.LoadFile(path).message, path + ": (file): not a regular file");
+    std::filesystem::remove_all(dir);
+}
+
+// A long script loads in time linear in its events (it once took seconds for a hundred
+// thousand) and keeps them all, in order.
+TEST(ScriptedInput, ALongScriptLoadsWhole) {
+    constexpr int kEvents = 100000;
+    std::string text = R"({"events":[)";
+    for (int i = 0; i < kEvents; ++i) {
+        if (i > 0) text += ',';
+        text += R"({"frame":)" + std::to_string(i / 2 + 1) + R"(,"key":"G","down":)" + (i % 2 == 0 ? "true}" : "false}");
+    }
+    text += "]}";
+    ScriptWorld world("{\"events\":[]}");
+    ASSERT_TRUE(world.script->LoadText(text, "long.json").ok());
+    int presses = 0;
+    for (int frame = 0; frame < 3; ++frame) {
+        world.Step();
+        presses += Input::GetKeyDown(KeyCode::G) ? 1 : 0;
+    }
+    EXPECT_EQ(presses, 3);
+    EXPECT_FALSE(world.script->finished());
 }
 
 TEST(ScriptedInput, NoEngineMeansNoInput) {
