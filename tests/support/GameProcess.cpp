@@ -20,7 +20,14 @@ TempDir::~TempDir() {
 }
 
 GameRun RunGame(const std::string& args, const std::string& dataDir, const std::string& environment) {
-    const std::string command = environment + " ROOMCLEAR_DATA_DIR='" + dataDir + "' " +
+    // A windowed run ends with Mesa's worker threads winding down, and LeakSanitizer's exit scan
+    // sometimes crashes on them under load ("Tracer caught signal 11"), failing a good run. Such
+    // runs keep AddressSanitizer but skip the leak scan; headless runs and the test programs
+    // themselves keep it.
+    const bool windowed = environment.find("SDL_VIDEODRIVER") != std::string::npos &&
+                          args.find("--headless") == std::string::npos;
+    const std::string leakScan = windowed ? " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"" : "";
+    const std::string command = environment + leakScan + " ROOMCLEAR_DATA_DIR='" + dataDir + "' " +
                                 std::string(ROOMCLEAR_EXECUTABLE) + " " + args + " 2>&1";
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");

@@ -211,7 +211,7 @@ uint32_t CharacterController::Move(Vector3 motion) {
     t.SetPosition(t.position() + (a.position - start));
     world.SyncCollider(*this);
     object_->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(a.position)));
-    world.bulletWorld().updateSingleAabb(object_.get());
+    world.RefitBox(*object_);
     world.MarkChanged(*this);
     // Read after this move's own sync: a mover that moved has changed the solids itself.
     rest_.solidVersion = world.solidVersion();

@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include "platform/core/Engine.h"
@@ -61,6 +62,16 @@ bool BoxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform&
     const btMatrix3x3& A = ta.getBasis();
     const btMatrix3x3& B = tb.getBasis();
     const btVector3 d = tb.getOrigin() - ta.getOrigin();
+    // One box's centre well inside the other (a leaf inside its triggers, a door in its
+    // doorway's volume): they overlap, and none of the fifteen axes below could part them, the
+    // margin being far above their rounding. Most touching pairs end here, cheaply.
+    constexpr float kInside = 1e-3f;
+    if (std::fabs(d.dot(A.getColumn(0))) <= ea[0] - kInside && std::fabs(d.dot(A.getColumn(1))) <= ea[1] - kInside &&
+        std::fabs(d.dot(A.getColumn(2))) <= ea[2] - kInside)
+        return true;
+    if (std::fabs(d.dot(B.getColumn(0))) <= eb[0] - kInside && std::fabs(d.dot(B.getColumn(1))) <= eb[1] - kInside &&
+        std::fabs(d.dot(B.getColumn(2))) <= eb[2] - kInside)
+        return true;
     float R[3][3], AbsR[3][3], t[3];
     for (int i = 0; i < 3; ++i) {
         const btVector3 ai = A.getColumn(i);
@@ -479,9 +490,76 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     if (!c.inBullet_) {
         AddToBullet(c);
     } else if (moved) {
-        world_->updateSingleAabb(c.object_.get());
+        RefitBox(*c.object_);
         if (c.group_ != kGroupTrigger) ++solidVersion_;
     }
+}
+
+namespace {
+// How far a moving trigger's leaf in the broadphase's fixed tree stands off its box (see RefitBox).
+constexpr float kTriggerLeafMargin = 0.2f;
+
+// Records the broadphase pairs a refitted box makes, as the broadphase's own update does.
+struct PairCollector final : btDbvt::ICollide {
+    btDbvtBroadphase* broadphase;
+    explicit PairCollector(btDbvtBroadphase* b) : broadphase(b) {}
+    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+        if (a == b) return;
+        auto* pa = static_cast<btDbvtProxy*>(a->data);
+        auto* pb = static_cast<btDbvtProxy*>(b->data);
+        if (pa->m_uniqueId > pb->m_uniqueId) std::swap(pa, pb);
+        broadphase->m_paircache->addOverlappingPair(pa, pb);
+        ++broadphase->m_newpairs;
+    }
+};
+}  // namespace
+
+// Bullet's box update takes a box resting in the broadphase's fixed tree over to its moving
+// tree, and its pair pass hands back every box that then keeps still for a frame; each hand-over
+// frees and allocates tree nodes, so a door that swings, waits and swings again would allocate
+// every time. A box in the fixed tree is therefore refitted where it is, fattened and searched
+// for new pairs exactly as the moving tree's update does; a box in the moving tree (new, or
+// moving every frame since) takes Bullet's own path. Pairs come out the same either way.
+void PhysicsWorld::RefitBox(btCollisionObject& object) {
+    auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
+    if (!proxy || proxy->stage != btDbvtBroadphase::STAGECOUNT) {
+        world_->updateSingleAabb(&object);
+        return;
+    }
+    // The box the world's own update would set: the shape's, grown by the contact threshold.
+    btVector3 lo, hi;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    btDbvtBroadphase& bp = *broadphase_;
+    btDbvt& fixed = bp.m_sets[btDbvtBroadphase::FIXED_SET];
+    btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    bool grew = true;
+    ++bp.m_updates_call;
+    if (Intersect(proxy->leaf->volume, box)) {
+        btVector3 velocity = (proxy->m_aabbMax - proxy->m_aabbMin) / 2 * bp.m_prediction;
+        const btVector3 delta = lo - proxy->m_aabbMin;
+        for (int i = 0; i < 3; ++i)
+            if (delta[i] < 0.0f) velocity[i] = -velocity[i];
+        // Only the trigger pass reads a trigger's pairs, and it tests each one against the
+        // boxes themselves: a trigger's leaf can take a wider margin, so that one swinging with
+        // a door is refitted every few frames rather than every frame.
+        const float margin = GroupOf(proxy) == kGroupTrigger ? kTriggerLeafMargin : gDbvtMargin;
+        grew = fixed.update(proxy->leaf, box, velocity, margin);
+    } else {
+        fixed.update(proxy->leaf, box);
+    }
+    proxy->m_aabbMin = lo;
+    proxy->m_aabbMax = hi;
+    if (!grew) return;
+    ++bp.m_updates_done;
+    bp.m_needcleanup = true;
+    if (bp.m_deferedcollide) return;
+    PairCollector collect(&bp);
+    fixed.collideTTpersistentStack(fixed.m_root, proxy->leaf, collect);
+    btDbvt& moving = bp.m_sets[btDbvtBroadphase::DYNAMIC_SET];
+    moving.collideTTpersistentStack(moving.m_root, proxy->leaf, collect);
 }
 
 void PhysicsWorld::AddToBullet(Rigidbody& rb) {

@@ -104,6 +104,9 @@ private:
 
     // Brings one collider's Bullet object in line with its component and transform.
     void SyncCollider(Collider& c);
+    // Brings a collision object's broadphase box in line with its pose, without moving it
+    // between the broadphase's trees.
+    void RefitBox(btCollisionObject& object);
     // True when the collider's transform and fields are what its last sync saw.
     bool Unchanged(const Collider& c) const;
     void SyncBody(Rigidbody& rb);

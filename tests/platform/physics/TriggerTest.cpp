@@ -193,6 +193,71 @@ TEST(Triggers, AChildColliderOfARigidBodyAlsoTellsTheBodysObject) {
     EXPECT_EQ(zoneEar->entered.size(), 2u);
 }
 
+// A door's leaf and its triggers keep still between swings and then move again: whether they
+// step a little or jump, and whichever of the pair moved, each arrival enters on the next step,
+// and a move that stays inside enters nothing.
+TEST(Triggers, CollidersThatRestBetweenMovesStillEnter) {
+    Engine engine;
+    GameObject* side = Box("side", {0, 1, 0}, {1, 2, 1}, 0, true);
+    auto* sideHeard = side->AddComponent<Listener>();
+    Box("wall", {0, 1, 3}, {1, 2, 1});
+    GameObject* leaf = Box("leaf", {-3, 1, 0}, {0.2f, 2, 1});
+    GameObject* grip = Box("grip", {-3, 1, 3}, {0.2f, 0.2f, 0.2f}, 0, true);
+    auto* gripHeard = grip->AddComponent<Listener>();
+    // Steps of 0.4 up to just inside, a hair further, a jump out and a jump back in.
+    const float xs[] = {-2.4f, -2.0f, -1.6f, -1.2f, -0.8f, -0.4f, -0.39f, 3.0f, 0.1f};
+    std::vector<size_t> leafEntries, gripEntries;
+    for (float x : xs) {
+        leaf->transform().SetPosition({x, 1, 0});
+        grip->transform().SetPosition({x, 1, 3});
+        engine.Step(kDt);
+        leafEntries.push_back(sideHeard->entered.size());
+        gripEntries.push_back(gripHeard->entered.size());
+        for (int rest = 0; rest < 4; ++rest) engine.Step(kDt);
+    }
+    const std::vector<size_t> expected{0, 0, 0, 0, 0, 1, 1, 1, 2};
+    EXPECT_EQ(leafEntries, expected) << "a solid moving into a resting trigger";
+    EXPECT_EQ(gripEntries, expected) << "a trigger moving into a resting solid";
+    EXPECT_EQ(sideHeard->entered.back(), "leaf");
+    EXPECT_EQ(gripHeard->entered.back(), "wall");
+}
+
+// Box against box, turned: one inside the other (either way round) enters, one a hair clear of
+// a face or an edge does not, whichever of the two the pass takes first.
+TEST(Triggers, TurnedBoxesEnterExactlyWhenTheyOverlap) {
+    struct Case {
+        const char* name;
+        Vector3 size;
+        Vector3 position;
+        float yaw;
+        bool enters;
+    };
+    // The volume is 2 x 2 x 2 at the origin.
+    const Case cases[] = {
+        {"small, inside", {0.2f, 0.2f, 0.2f}, {0.5f, 0, 0.3f}, 30, true},
+        {"large, around", {6, 6, 6}, {1.5f, 0, 0}, 45, true},
+        {"thin, across a face", {4, 0.1f, 0.1f}, {0, 0.5f, 1.02f}, 20, true},
+        {"clear of a face", {0.2f, 0.2f, 0.2f}, {1.105f, 0, 0}, 0, false},
+        {"clear of a face, large", {6, 6, 6}, {4.005f, 0, 0}, 0, false},
+        {"clear of an edge", {0.2f, 0.2f, 0.2f}, {1.1f, 0, 1.1f}, 45, false},
+        {"corner in", {0.2f, 0.2f, 0.2f}, {1.05f, 0, 1.05f}, 45, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool volumeFirst : {true, false}) {
+            Engine engine;
+            GameObject* volume = nullptr;
+            if (volumeFirst) volume = Box("volume", {0, 0, 0}, {2, 2, 2}, 0, true);
+            GameObject* crate = Box("crate", c.position, c.size);
+            crate->transform().SetRotation(Quaternion::Euler(0, c.yaw, 0));
+            if (!volumeFirst) volume = Box("volume", {0, 0, 0}, {2, 2, 2}, 0, true);
+            auto* heard = volume->AddComponent<Listener>();
+            engine.Step(kDt);
+            EXPECT_EQ(heard->entered.size(), c.enters ? 1u : 0u) << (volumeFirst ? "volume first" : "crate first");
+        }
+    }
+}
+
 TEST(Triggers, TwoSolidsNeverMakeAPair) {
     Engine engine;
     GameObject* a = Box("a", {0, 0, 0}, Vector3::one());
