@@ -66,28 +66,28 @@ void CheckTargeting(const AssetReader& o) {
         o.Fail("layerName", "no layer is named \"" + targeting.layerName + "\"");
 }
 
-int FindPart(const std::vector<SuspectPrefab::Part>& parts, const std::string& name) {
+int FindBodyPart(const std::vector<SuspectPrefab::BodyPart>& parts, const std::string& name) {
     for (size_t i = 0; i < parts.size(); ++i)
         if (parts[i].name == name) return static_cast<int>(i);
     return -1;
 }
 
 // A bone named in another key: it must be one of the body's.
-int ReadBone(const AssetReader& o, std::string_view key, const std::vector<SuspectPrefab::Part>& parts) {
+int ReadBone(const AssetReader& o, std::string_view key, const std::vector<SuspectPrefab::BodyPart>& parts) {
     const std::string name = o.String(key);
-    const int index = FindPart(parts, name);
+    const int index = FindBodyPart(parts, name);
     if (o.ok() && index < 0) o.Fail(key, "the body has no part named \"" + name + "\"");
     return index < 0 ? 0 : index;
 }
 
-SuspectPrefab::Part ReadPart(const AssetReader& o, const std::vector<SuspectPrefab::Part>& before) {
-    SuspectPrefab::Part part;
+SuspectPrefab::BodyPart ReadBodyPart(const AssetReader& o, const std::vector<SuspectPrefab::BodyPart>& before) {
+    SuspectPrefab::BodyPart part;
     part.name = o.String("name");
     if (o.ok() && part.name.empty()) o.Fail("name", "must not be empty");
-    if (o.ok() && FindPart(before, part.name) >= 0) o.Fail("name", "another part is named \"" + part.name + "\"");
+    if (o.ok() && FindBodyPart(before, part.name) >= 0) o.Fail("name", "another part is named \"" + part.name + "\"");
     if (o.Has("parent")) {
         const std::string parent = o.String("parent");
-        part.parent = FindPart(before, parent);
+        part.parent = FindBodyPart(before, parent);
         if (o.ok() && part.parent < 0) o.Fail("parent", "names no earlier part (\"" + parent + "\"); parents come first");
     }
     part.position = o.Vector3("position", {.min = -3.0, .max = 3.0});
@@ -108,7 +108,7 @@ SuspectPrefab::Part ReadPart(const AssetReader& o, const std::vector<SuspectPref
     return part;
 }
 
-void ReadRagdoll(const AssetReader& list, std::vector<SuspectPrefab::Part>& parts) {
+void ReadRagdoll(const AssetReader& list, std::vector<SuspectPrefab::BodyPart>& parts) {
     if (list.ok() && list.size() != static_cast<int>(parts.size())) {
         list.Fail("lists " + std::to_string(list.size()) + " bones, the body has " + std::to_string(parts.size()));
         return;
@@ -120,7 +120,7 @@ void ReadRagdoll(const AssetReader& list, std::vector<SuspectPrefab::Part>& part
         if (entry.ok() && bone != parts[static_cast<size_t>(i)].name)
             entry.Fail("bone", "must be \"" + parts[static_cast<size_t>(i)].name + "\", the body's bone " +
                                    std::to_string(i));
-        SuspectPrefab::Part& part = parts[static_cast<size_t>(i)];
+        SuspectPrefab::BodyPart& part = parts[static_cast<size_t>(i)];
         part.mass = entry.FloatOr("mass", part.mass, {.min = 0.01, .max = 200.0});
         part.swingLimit = entry.FloatOr("swing", part.swingLimit, {.min = 0.0, .max = 180.0});
         part.twistLimit = entry.FloatOr("twist", part.twistLimit, {.min = 0.0, .max = 180.0});
@@ -142,7 +142,7 @@ GameObject* Node(const std::string& name, Transform& parent, Vector3 position, i
 
 // The part's collider on its own (unscaled) object and the drawn shape on a child, so the
 // bones below keep their proportions.
-platform::Collider* Shape(GameObject& bone, const SuspectPrefab::Part& part, bool drawn) {
+platform::Collider* Shape(GameObject& bone, const SuspectPrefab::BodyPart& part, bool drawn) {
     platform::Collider* collider = nullptr;
     if (part.sphere) {
         auto* sphere = bone.AddComponent<platform::SphereCollider>();
@@ -201,7 +201,7 @@ platform::AssetError SuspectPrefab::Read(const AssetReader& file, SuspectPrefab&
 
     const AssetReader body = file.Array("body");
     if (body.ok() && body.size() == 0) body.Fail("needs at least one part");
-    for (int i = 0; i < body.size() && file.ok(); ++i) prefab.body.push_back(ReadPart(body.At(i).AsObject(), prefab.body));
+    for (int i = 0; i < body.size() && file.ok(); ++i) prefab.body.push_back(ReadBodyPart(body.At(i).AsObject(), prefab.body));
     ReadRagdoll(file.Array("ragdoll"), prefab.body);
 
     const AssetReader hand = file.Object("hand");
@@ -290,7 +290,7 @@ EnemyAI* SuspectPrefab::Build(const Placement& placement, std::span<DoorMain* co
     GameObject* bodyRoot = Node("body", r, {}, layer);
     std::vector<Transform*> bones;
     bones.reserve(body.size());
-    for (const Part& part : body) {
+    for (const BodyPart& part : body) {
         Transform& parent = part.parent < 0 ? bodyRoot->transform() : *bones[static_cast<size_t>(part.parent)];
         GameObject* bone = Node(part.name, parent, part.position, partLayer);
         bone->tag = part.tag;
@@ -348,7 +348,7 @@ EnemyAI* SuspectPrefab::Build(const Placement& placement, std::span<DoorMain* co
     auto* ragdollBones = ragdoll->AddComponent<RagdollBones>();
     std::vector<platform::Rigidbody*> ragdollBodies;
     for (size_t i = 0; i < body.size(); ++i) {
-        const Part& part = body[i];
+        const BodyPart& part = body[i];
         const Vector3 at = r.InverseTransformPoint(bones[i]->position());
         GameObject* bone = Node("ragdoll " + part.name, ragdoll->transform(), at, 0);
         Shape(*bone, part, true);

@@ -46,7 +46,7 @@ namespace content {
 // object is the part itself.
 class SuspectPrefab {
 public:
-    struct Part {
+    struct BodyPart {
         std::string name;
         int parent = -1;              // index of an earlier part; -1 hangs from "body"
         platform::Vector3 position;   // the joint, in the parent's space
@@ -85,7 +85,7 @@ public:
     float triggerRadius = 0.45f;
     float triggerHeight = 2.0f;
     float soundDistance = 30.0f;
-    std::vector<Part> body;           // parents first; the ragdoll's bones follow the same order
+    std::vector<BodyPart> body;           // parents first; the ragdoll's bones follow the same order
     int handBone = 0;
     platform::Vector3 handPosition;
     int holsterBone = 0;

@@ -12,8 +12,8 @@ using platform::Vector3;
 
 const platform::FieldTable& DoorMain::Fields() {
     using D = DoorMain;
-    constexpr platform::FieldSpec kSeconds{.min = 0.0, .max = 60.0, .unit = "s"};
-    constexpr platform::FieldSpec kAngle{.min = 0.0, .max = 90.0, .unit = "deg"};
+    constexpr platform::FieldBounds kSeconds{.min = 0.0, .max = 60.0, .unit = "s"};
+    constexpr platform::FieldBounds kAngle{.min = 0.0, .max = 90.0, .unit = "deg"};
     static const platform::FieldTable table = platform::FieldTable::Of<DoorMain>("DoorMain")
         .Enum("doorAxis", &D::doorAxis, {"x", "y", "z"})
         .Float("halfOpenDuration", &D::halfOpenDuration, kSeconds)

@@ -144,8 +144,8 @@ void PlayerLobby::PressStationButton() {
 // are written by name; the loader's resolver turns them into clips and a mask.
 const platform::FieldTable& PlayerLobby::Fields() {
     using P = PlayerLobby;
-    constexpr platform::FieldSpec kNonNegative{.min = 0.0};
-    constexpr platform::FieldSpec kSpeed{.min = 0.0, .max = 50.0, .unit = "m/s"};
+    constexpr platform::FieldBounds kNonNegative{.min = 0.0};
+    constexpr platform::FieldBounds kSpeed{.min = 0.0, .max = 50.0, .unit = "m/s"};
     static const platform::FieldTable table = platform::FieldTable::Of<P>("PlayerLobby")
         .Group("PlayerMovement")
         .Float("walkSpeed", &P::walkSpeed, kSpeed)

@@ -54,7 +54,7 @@ protected:
     // of assets/layers.json (the loader checks it).
     template <class T>
     static platform::FieldTable& SharedFields(platform::FieldTable& table) {
-        constexpr platform::FieldSpec kSeconds{.min = 0.0, .max = 600.0, .unit = "s"};
+        constexpr platform::FieldBounds kSeconds{.min = 0.0, .max = 600.0, .unit = "s"};
         return table.Float<T>("memorySpan", &T::memorySpan, kSeconds)
             .template Float<T>("distanceWeight", &T::distanceWeight)
             .template Float<T>("angleWeight", &T::angleWeight)

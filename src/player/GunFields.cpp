@@ -46,13 +46,13 @@ constexpr const char* kReloadParts = "list of {clip, volume 0..1, volumeMultipli
 // flash, controllers, the item record) are set by whoever builds the weapon.
 const platform::FieldTable& Gun::Fields() {
     using G = Gun;
-    constexpr platform::FieldSpec kNonNegative{.min = 0.0};
-    constexpr platform::FieldSpec kSeconds{.min = 0.0, .unit = "s"};
-    constexpr platform::FieldSpec kMetres{.min = 0.0, .unit = "m"};
-    constexpr platform::FieldSpec kVolume{.min = 0.0, .max = 1.0, .unit = "0..1"};
-    constexpr platform::FieldSpec kCount{.min = 0.0, .max = 1000.0};
-    constexpr platform::FieldSpec kOffset{.unit = "m"};
-    constexpr platform::FieldSpec kAngles{.unit = "deg"};
+    constexpr platform::FieldBounds kNonNegative{.min = 0.0};
+    constexpr platform::FieldBounds kSeconds{.min = 0.0, .unit = "s"};
+    constexpr platform::FieldBounds kMetres{.min = 0.0, .unit = "m"};
+    constexpr platform::FieldBounds kVolume{.min = 0.0, .max = 1.0, .unit = "0..1"};
+    constexpr platform::FieldBounds kCount{.min = 0.0, .max = 1000.0};
+    constexpr platform::FieldBounds kOffset{.unit = "m"};
+    constexpr platform::FieldBounds kAngles{.unit = "deg"};
     static const platform::FieldTable table = platform::FieldTable::Of<Gun>("Gun")
         .Group("Gun Properties")
         .Enum("weaponType", &G::weaponType, {"gun", "grenade", "healing"})

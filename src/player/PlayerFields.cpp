@@ -5,10 +5,10 @@
 // written by name; the loader's resolver turns them into clips and masks.
 const platform::FieldTable& Player::Fields() {
     using P = Player;
-    constexpr platform::FieldSpec kNonNegative{.min = 0.0};
-    constexpr platform::FieldSpec kSeconds{.min = 0.0, .unit = "s"};
-    constexpr platform::FieldSpec kVolume{.min = 0.0, .max = 1.0, .unit = "0..1"};
-    constexpr platform::FieldSpec kSpeed{.min = 0.0, .max = 50.0, .unit = "m/s"};
+    constexpr platform::FieldBounds kNonNegative{.min = 0.0};
+    constexpr platform::FieldBounds kSeconds{.min = 0.0, .unit = "s"};
+    constexpr platform::FieldBounds kVolume{.min = 0.0, .max = 1.0, .unit = "0..1"};
+    constexpr platform::FieldBounds kSpeed{.min = 0.0, .max = 50.0, .unit = "m/s"};
     static const platform::FieldTable table = platform::FieldTable::Of<Player>("Player")
         .Group("")
         .Object("shakeParams", &P::shakeParams, &platform::ShakeParameters::Fields)

@@ -6,8 +6,8 @@
 // suspect's own parts are made by its builder.
 const platform::FieldTable& EnemyAI::Fields() {
     using E = EnemyAI;
-    constexpr platform::FieldSpec kVolume{.min = 0.0, .max = 1.0, .unit = "0..1"};
-    constexpr platform::FieldSpec kMetres{.min = 0.0, .max = 100.0, .unit = "m"};
+    constexpr platform::FieldBounds kVolume{.min = 0.0, .max = 1.0, .unit = "0..1"};
+    constexpr platform::FieldBounds kMetres{.min = 0.0, .max = 100.0, .unit = "m"};
     static const platform::FieldTable table = platform::FieldTable::Of<EnemyAI>("EnemyAI")
         .Group("Behaviour")
         .Enum("enemyState", &E::enemyState,

@@ -72,7 +72,7 @@ struct DoorRoom : ::testing::Test {
     }
     DoorMain& Door(const char* name) { return *engine.Find(name)->GetComponent<DoorMain>(); }
     // A trigger of a door by its name under the hinge.
-    GameObject& Part(const char* door, const char* part) {
+    GameObject& Piece(const char* door, const char* part) {
         return engine.Find(door)->transform().Find(std::string("frame/hinge/") + part)->gameObject();
     }
     std::string Prompt() const {
@@ -94,7 +94,7 @@ TEST_F(DoorRoom, RaysMeetEveryTriggerFromBothSidesAndShotsReadTheDoorsTags) {
     for (const char* name : kDoors) {
         const Vector3 through = engine.Find(name)->transform().Find("frame")->forward();
         for (const char* part : {"peek", "open", "kick", "udc"}) {
-            const GameObject& trigger = Part(name, part);
+            const GameObject& trigger = Piece(name, part);
             ASSERT_NE(trigger.GetComponent<Interactable>(), nullptr) << name << " " << part;
             const Vector3 centre = trigger.transform().position();
             for (float side : {1.0f, -1.0f}) {
@@ -230,7 +230,7 @@ TEST_F(DoorRoom, PeekOpenWalkThroughKickAndLookUnder) {
     EXPECT_FALSE(player->kicking);
 
     DoorMain& turned = Door("DoorTurned");
-    UDC& udc = *Part("DoorTurned", "udc").GetComponent<UDC>();
+    UDC& udc = *Piece("DoorTurned", "udc").GetComponent<UDC>();
     // Down at the floor gap just proud of the leaf, from the eye's own height.
     Stand({1.5f, 0, 8.7f}, 270, 0);
     const float eye = platform::Camera::main()->transform().position().y;

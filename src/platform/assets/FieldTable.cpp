@@ -25,8 +25,8 @@ FieldTable& FieldTable::Group(std::string heading) {
     return *this;
 }
 
-FieldTable& FieldTable::Add(const std::string& name, std::string type, FieldSpec spec, ReadFn read, ShowFn show) {
-    fields_.push_back(Field{name, group_, std::move(type), spec.limits(), spec.unit, std::move(read), std::move(show)});
+FieldTable& FieldTable::Add(const std::string& name, std::string type, FieldBounds bounds, ReadFn read, ShowFn show) {
+    fields_.push_back(Field{name, group_, std::move(type), bounds.limits(), bounds.unit, std::move(read), std::move(show)});
     return *this;
 }
 

@@ -13,7 +13,7 @@
 #include "platform/assets/AssetLimits.h"
 #include "platform/assets/AssetReader.h"
 #include "platform/assets/FieldResolver.h"
-#include "platform/assets/FieldSpec.h"
+#include "platform/assets/FieldBounds.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/math/AnimationCurve.h"
 #include "platform/math/Color.h"
@@ -60,18 +60,18 @@ public:
     FieldTable& Group(std::string heading);
 
     template <class T>
-    FieldTable& Float(std::string name, float T::*member, FieldSpec spec = {}) {
-        return Add(name, "float", spec,
-                   [member, key = name, limits = spec.limits()](const AssetReader& o, void* t, const FieldResolver*) {
+    FieldTable& Float(std::string name, float T::*member, FieldBounds bounds = {}) {
+        return Add(name, "float", bounds,
+                   [member, key = name, limits = bounds.limits()](const AssetReader& o, void* t, const FieldResolver*) {
                        T& target = *static_cast<T*>(t);
                        target.*member = o.FloatOr(key, target.*member, limits);
                    },
                    [member](const void* t) { return ShowNumber(static_cast<const T*>(t)->*member); });
     }
     template <class T>
-    FieldTable& Int(std::string name, int T::*member, FieldSpec spec = {}) {
-        return Add(name, "int", spec,
-                   [member, key = name, limits = spec.limits()](const AssetReader& o, void* t, const FieldResolver*) {
+    FieldTable& Int(std::string name, int T::*member, FieldBounds bounds = {}) {
+        return Add(name, "int", bounds,
+                   [member, key = name, limits = bounds.limits()](const AssetReader& o, void* t, const FieldResolver*) {
                        T& target = *static_cast<T*>(t);
                        target.*member = o.IntOr(key, target.*member, limits);
                    },
@@ -110,9 +110,9 @@ public:
     }
     // [x, y, z]; the limits apply to each component.
     template <class T>
-    FieldTable& Vector3(std::string name, platform::Vector3 T::*member, FieldSpec spec = {}) {
-        return Add(name, "vector3", spec,
-                   [member, key = name, limits = spec.limits()](const AssetReader& o, void* t, const FieldResolver*) {
+    FieldTable& Vector3(std::string name, platform::Vector3 T::*member, FieldBounds bounds = {}) {
+        return Add(name, "vector3", bounds,
+                   [member, key = name, limits = bounds.limits()](const AssetReader& o, void* t, const FieldResolver*) {
                        T& target = *static_cast<T*>(t);
                        target.*member = o.Vector3Or(key, target.*member, limits);
                    },
@@ -237,7 +237,7 @@ public:
 private:
     FieldTable(std::string className, const std::type_info& type) : className_(std::move(className)), type_(&type) {}
 
-    FieldTable& Add(const std::string& name, std::string type, FieldSpec spec, ReadFn read, ShowFn show);
+    FieldTable& Add(const std::string& name, std::string type, FieldBounds bounds, ReadFn read, ShowFn show);
     void ReadAll(const AssetReader& object, void* target, const FieldResolver* resolver) const;
     std::vector<std::string> ShowAll(const void* object) const;
 

@@ -41,9 +41,9 @@ public:
 
 private:
     static void Write(Level level, std::string_view message);
-    template <class Part>
-    static void Append(std::string& line, const Part& part) {
-        if constexpr (std::is_arithmetic_v<Part>)
+    template <class Piece>
+    static void Append(std::string& line, const Piece& part) {
+        if constexpr (std::is_arithmetic_v<Piece>)
             line += std::to_string(part);
         else
             line.append(std::string_view(part));

@@ -8,7 +8,7 @@ namespace platform {
 
 // The bounds and unit of one editor field, as in {.min = 0, .unit = "s"}. The bounds are
 // inclusive and checked on the value as written; the unit is what the docs print beside it.
-struct FieldSpec {
+struct FieldBounds {
     double min = -HUGE_VAL;
     double max = HUGE_VAL;
     const char* unit = "";
