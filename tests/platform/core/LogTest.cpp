@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "support/AllocCounter.h"
 #include "platform/core/Log.h"
 
 using namespace platform;
@@ -35,9 +35,9 @@ TEST(Log, ADebugLineFromPartsIsBuiltOnlyWhenSomeoneReadsIt) {
     const std::string name(40, 'n');  // past any small-string buffer
     const std::string_view where = "a long place name that does not fit a small string";
     Log::SetDebugEnabled(false);
-    const uint64_t before = core_test::AllocationCount();
+    const uint64_t before = bench::AllocationCount();
     for (int i = 0; i < 100; ++i) Log::Debug("navigation: '", name, "' finds no path at ", where, " after ", i, " tries");
-    EXPECT_EQ(core_test::AllocationCount() - before, 0u);
+    EXPECT_EQ(bench::AllocationCount() - before, 0u);
 
     std::vector<std::string> lines;
     Log::SetSink([&](Log::Level level, std::string_view m) {
