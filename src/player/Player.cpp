@@ -35,7 +35,10 @@ const platform::MessageTable& Player::Messages() {
                                                     .Add("PlayAimSound", &Player::PlayAimSound)
                                                     .Add("StartShake", &Player::StartShake)
                                                     .Add("KickFalse", &Player::KickFalse)
-                                                    .Add("TakeDamage", &Player::TakeDamage);
+                                                    .Add("TakeDamage", &Player::TakeDamage)
+                                                    .Add("UnHolster", &Player::UnHolsterWeapon)
+                                                    .Add("holsterFalse", &Player::holsterFalse)
+                                                    .Add("ArrestFalse", &Player::ArrestFalse);
     return table;
 }
 
