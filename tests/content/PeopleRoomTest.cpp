@@ -22,6 +22,7 @@
 #include "platform/core/Random.h"
 #include "platform/input/InputService.h"
 #include "platform/math/Mathf.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
@@ -212,7 +213,14 @@ TEST_F(PeopleRoom, AThrownFlashStunsTheCivilianInItsRoom) {
     EXPECT_TRUE(explosion->particleEffect->activeSelf());
     EXPECT_EQ(west.hostageState, HostageState::flashed);
     EXPECT_EQ(east.hostageState, HostageState::idle) << "behind walls, out of range";
-    Step(120);
+    // The shipped graph takes the stunned civilian to its surrender clip though "flashed" stays up.
+    Step(2);
+    west.OnTriggerEnter(*player->warnAudioCollider);
+    EXPECT_EQ(west.hostageState, HostageState::surrender);
+    Step(75);
+    EXPECT_TRUE(west.anim->GetBool("flashed"));
+    EXPECT_TRUE(west.hostageInteraction->canInteract) << "CanInteractTrue came";
+    Step(45);
     EXPECT_LT(body->velocity().magnitude(), 0.1f) << "it lies where it fell";
     EXPECT_LT(std::abs(flash->transform().position().y), 0.1f);
 }
