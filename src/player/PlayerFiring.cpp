@@ -153,7 +153,7 @@ void Player::AutomaticRound() {
     if (MagazineCount(*gun) > 0) Shoot();
 }
 
-// Interrupting a shell reload to fire comes with the reloads.
+// The desktop's press: one pull of the trigger, automatic gun or not; nothing while reloading.
 void Player::FirePressed() {
     Gun* gun = currentGun.get();
     if (!gun || !canShoot || holster || gun->weaponType == WeaponType::grenade || reloading) return;
