@@ -40,6 +40,7 @@
 namespace {
 
 using platform::GameObject;
+using platform::Ref;
 using platform::Vector3;
 
 constexpr float kDt = 1.0f / 60.0f;
@@ -180,6 +181,29 @@ TEST_F(PeopleRoom, ACivilianGivesUpIsArrestedAndReportedThroughTheLook) {
     EXPECT_EQ(GameManager::instance->score, before + 20);
     Step(2);
     EXPECT_NE(Looked(), h.report.get()) << "its box went off";
+}
+
+// The player's round passes the civilian's capsule and its arrest box to the part inside;
+// a killing one leaves the ragdoll and its kill report, and counts against the player once.
+TEST_F(PeopleRoom, ShotsReachACivilianThroughItsCapsule) {
+    ASSERT_TRUE(Load(content::SceneTable::kTestRoom)) << error;
+    for (const char* name : {"SuspectWest", "SuspectEast"})
+        engine.Find(name)->GetComponent<EnemyAI>()->TakeDamage(500.0f, nullptr, false);
+    Hostage& h = Civilian("CivilianWest");
+    const Vector3 at = h.transform().position();
+    Stand(at + Vector3(2.0f, 0, 0), -90.0f);
+    Aim(at + Vector3(0, 1.25f, 0));
+    const float before = h.health;
+    player->bulletsShot = 1;
+    player->Shoot();
+    EXPECT_LT(h.health, before) << "the torso took the round";
+    EXPECT_EQ(h.b, 1) << "a hit that does not kill presses an idle civilian";
+    Ref<GameObject> ragdoll = h.ragdoll.get();
+    h.TakeDamage(1000.0f, false);
+    Step(2);
+    EXPECT_EQ(GameManager::instance->unAuthorizedForce, 1);
+    ASSERT_TRUE(ragdoll);
+    EXPECT_TRUE(ragdoll->activeInHierarchy());
 }
 
 TEST_F(PeopleRoom, AThrownFlashStunsTheCivilianInItsRoom) {
