@@ -78,7 +78,7 @@ TEST_F(ContentAssets, ABadAssetGivesItsOneLineAndBuildsNothing) {
          "prefabs/player.json: player.peekAngel: unknown key"},
         {"prefabs/player.json", R"("call": "JumpMobile")", R"("call": "Fly")",
          "prefabs/player.json: hud.buttons[1].call: the player has no operation \"Fly\""},
-        {"prefabs/player.json", R"("Default", "Door", "Civilian")", R"("Default", "Doors", "Civilian")",
+        {"prefabs/player.json", R"("Default", "Door", "Swat")", R"("Default", "Doors", "Swat")",
          "prefabs/player.json: player.shootableMask[1]: no layer is named \"Doors\" in layers.json"},
         {"prefabs/player.json", R"("landingClips": [)", R"("landingClips": [], "unused": [)",
          "prefabs/player.json: player.landingClips: needs at least one clip"},
