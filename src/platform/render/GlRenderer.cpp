@@ -320,6 +320,7 @@ bool GlRenderer::Initialize(std::string& error) {
 
 void GlRenderer::Shutdown() {
     if (!initialized_) return;
+    batches_.Clear(meshes_);
     meshes_.Clear();
     textures_.Clear();
     ReleaseTarget();
@@ -391,6 +392,11 @@ void GlRenderer::OnSceneLoaded(int buildIndex) {
     if (!initialized_ || !engine) return;
     engine->scenes().Report(SceneLoadProgress::Stage::Textures);
     PrepareTextures();
+    // The static pieces merged and sent to the GPU now, not in the first frame.
+    if (const RenderRegistry* registry = engine->Service<RenderRegistry>()) {
+        if (mergeStatic) batches_.Refresh(*registry, meshes_);
+        for (size_t i = 0; i < batches_.size(); ++i) meshes_.Get(batches_.batch(i).mesh, engine->time().frameCount);
+    }
 }
 
 void GlRenderer::OnPresent() {
@@ -651,6 +657,10 @@ void GlRenderer::DrawScene(const Camera& camera) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
 
+    if (mergeStatic)
+        batches_.Refresh(registry, meshes_);
+    else if (batches_.size() > 0)
+        batches_.Clear(meshes_);
     UpdateShadowMap(BrightestSun(registry));
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
@@ -669,6 +679,11 @@ void GlRenderer::DrawScene(const Camera& camera) {
     for (Renderer* renderer : registry.renderers()) {
         const int layer = renderer->gameObject().layer;
         if (layer < 0 || layer > 31 || ((camera.cullingMask >> layer) & 1u) == 0) continue;
+        // A merged piece is drawn with its batch, where its first member stands.
+        if (const GlStaticBatches::Batch* batch = batches_.BatchOf(*renderer)) {
+            if (batch->first == renderer) GatherBatch(*batch, eye, frame);
+            continue;
+        }
         Gather(*renderer, eye, frame);
     }
     // Opaque pieces near to far, so the depth test spares the pixels hidden behind them (the
@@ -783,16 +798,24 @@ void GlRenderer::UpdateShadowMap(const Light* sun) {
     const uint64_t frame = sun->gameObject().engine().time().frameCount;
     for (Renderer* r : registry.renderers()) {
         if (!CastsShadow(*r)) continue;
-        const GlMeshCache::Entry* entry = meshes_.Get(*r->drawnMesh(), frame);
-        if (!entry) continue;
-        const Matrix4x4 model = r->transform().localToWorldMatrix();
-        glUniformMatrix4fv(du_model_, 1, GL_FALSE, model.data);
-        glBindVertexArray(entry->vao);
-        glDrawElements(GL_TRIANGLES, entry->indexCount, GL_UNSIGNED_INT, nullptr);
+        // Merged casters are drawn once, with their batch.
+        if (const GlStaticBatches::Batch* batch = batches_.BatchOf(*r)) {
+            if (batch->first == r) DrawCaster(batch->mesh, Matrix4x4::identity(), frame);
+            continue;
+        }
+        DrawCaster(*r->drawnMesh(), r->transform().localToWorldMatrix(), frame);
     }
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, target_.samples ? target_.msFbo : target_.fbo);
+}
+
+void GlRenderer::DrawCaster(const Mesh& mesh, const Matrix4x4& model, uint64_t frame) {
+    const GlMeshCache::Entry* entry = meshes_.Get(mesh, frame);
+    if (!entry) return;
+    glUniformMatrix4fv(du_model_, 1, GL_FALSE, model.data);
+    glBindVertexArray(entry->vao);
+    glDrawElements(GL_TRIANGLES, entry->indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
 void GlRenderer::SetFrustum(const Matrix4x4& m) {
@@ -852,7 +875,7 @@ void GlRenderer::Gather(Renderer& renderer, Vector3 eye, uint64_t frame) {
     if (!entry) return;
 
     Visible v{&renderer, entry, renderer.transform().localToWorldMatrix(), {}, 0.0f,
-              static_cast<int>(opaque_.size() + transparent_.size())};
+              static_cast<int>(opaque_.size() + transparent_.size()), 0};
     v.world = WorldBox(v.model, entry->bounds);
     if (!InView(v.world)) {
         ++stats_.culled;
@@ -865,6 +888,22 @@ void GlRenderer::Gather(Renderer& renderer, Vector3 eye, uint64_t frame) {
         v.distance = Vector3::Distance(eye, Vector3::Min(Vector3::Max(eye, v.world.min()), v.world.max()));
         opaque_.push_back(v);
     }
+}
+
+void GlRenderer::GatherBatch(const GlStaticBatches::Batch& batch, Vector3 eye, uint64_t frame) {
+    const int uploadsBefore = meshes_.uploads();
+    const GlMeshCache::Entry* entry = meshes_.Get(batch.mesh, frame);
+    stats_.meshUploads += meshes_.uploads() - uploadsBefore;
+    if (!entry) return;
+    // Already in world space: culled and sorted by the box of all its pieces.
+    Visible v{batch.first, entry, Matrix4x4::identity(), entry->bounds, 0.0f,
+              static_cast<int>(opaque_.size() + transparent_.size()), batch.members};
+    if (!InView(v.world)) {
+        ++stats_.culled;
+        return;
+    }
+    v.distance = Vector3::Distance(eye, Vector3::Min(Vector3::Max(eye, v.world.min()), v.world.max()));
+    opaque_.push_back(v);
 }
 
 void GlRenderer::DrawVisible(const Visible& v) {
@@ -886,6 +925,10 @@ void GlRenderer::DrawVisible(const Visible& v) {
     glDrawElements(GL_TRIANGLES, v.entry->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     stats_.triangles += v.entry->indexCount / 3;
+    if (v.members > 0) {
+        ++stats_.batches;
+        stats_.mergedPieces += v.members;
+    }
 }
 
 void GlRenderer::PostProcess(const Camera* camera) {

@@ -9,6 +9,7 @@
 #include "platform/math/Matrix4x4.h"
 #include "platform/render/GlMeshCache.h"
 #include "platform/render/GlShader.h"
+#include "platform/render/GlStaticBatches.h"
 #include "platform/render/GlTextureCache.h"
 #include "platform/render/RenderStats.h"
 
@@ -42,6 +43,9 @@ public:
 
     // Dynamic resolution's frame budget: 60 frames a second.
     float frameBudgetMs = 1000.0f / 60.0f;
+    // Static pieces are drawn merged per rooms and material (off: each on its own, as moving
+    // pieces are; the picture is the same).
+    bool mergeStatic = true;
 
     using FrameStats = RenderStats;
 
@@ -64,6 +68,7 @@ public:
     const FrameStats& lastFrame() const { return stats_; }
     const GlMeshCache& meshCache() const { return meshes_; }
     const GlTextureCache& textureCache() const { return textures_; }
+    const GlStaticBatches& staticBatches() const { return batches_; }
     // How many times the sun's shadow map has been drawn (once per change of the static casters).
     int shadowMapRenders() const { return shadowRenders_; }
 
@@ -91,6 +96,7 @@ private:
         Bounds world;
         float distance;   // opaque: to the nearest point of its box; see-through: to its position
         int order;        // in the registry, for ties
+        int members;      // the pieces of a merged batch (0: a renderer on its own)
     };
     struct SceneLight {
         float posRange[4];
@@ -106,6 +112,8 @@ private:
     void ReleaseTarget();
     void DrawScene(const Camera& camera);
     void Gather(Renderer& renderer, Vector3 eye, uint64_t frame);
+    void GatherBatch(const GlStaticBatches::Batch& batch, Vector3 eye, uint64_t frame);
+    void DrawCaster(const Mesh& mesh, const Matrix4x4& model, uint64_t frame);
     void DrawVisible(const Visible& v);
     void SetLights(const Camera& camera);
     void UpdateShadowMap(const Light* sun);
@@ -129,6 +137,7 @@ private:
     unsigned int emptyVao_ = 0;
     GlMeshCache meshes_;
     GlTextureCache textures_;
+    GlStaticBatches batches_;
     FrameStats stats_;
     std::vector<Visible> opaque_;
     std::vector<Visible> transparent_;
