@@ -297,11 +297,14 @@ platform::TexturePtr ProceduralTextures::Make(std::string_view name) {
 }
 
 platform::TexturePtr ProceduralTextures::Get(std::string_view name) {
-    static std::map<std::string, platform::TexturePtr, std::less<>> cache;
+    // Held weakly: the renderer keeps its GPU copy and lets the bytes go, so a picture lives only
+    // while something uses it (the same one to every user meanwhile).
+    static std::map<std::string, std::weak_ptr<const platform::Texture>, std::less<>> cache;
     const auto found = cache.find(name);
-    if (found != cache.end()) return found->second;
+    if (found != cache.end())
+        if (platform::TexturePtr alive = found->second.lock()) return alive;
     platform::TexturePtr made = Make(name);
-    if (made) cache.emplace(std::string(name), made);
+    if (made) cache.insert_or_assign(std::string(name), made);
     return made;
 }
 

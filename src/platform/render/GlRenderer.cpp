@@ -583,6 +583,10 @@ void GlRenderer::BindLights(const Renderer& renderer, const Bounds& world) {
 
 unsigned int GlRenderer::TextureOf(Material& material) {
     if (material.textureName.empty()) return 0;
+    if (const unsigned int id = textures_.Find(material.textureName)) {
+        material.texture.reset();   // a picture handed over after the upload is not needed either
+        return id;
+    }
     if (!material.texture) {
         material.texture = TextureSource::Make(material.textureName);
         if (!material.texture) {
@@ -593,8 +597,10 @@ unsigned int GlRenderer::TextureOf(Material& material) {
         }
     }
     const int before = textures_.uploads();
-    const unsigned int id = textures_.Get(material.texture);
+    const unsigned int id = textures_.Upload(material.textureName, *material.texture);
     stats_.textureUploads += textures_.uploads() - before;
+    // Drawing needs only the GPU copy from now on: the picture's bytes are let go.
+    material.texture.reset();
     return id;
 }
 
@@ -753,8 +759,10 @@ void GlRenderer::UpdateShadowMap(const Light* sun) {
     if (!shadowFbo_) {
         glGenTextures(1, &shadowTexture_);
         glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
+        // 16 bits over the casters' depth (a house is tens of metres deep: steps under a
+        // millimetre, far finer than the bias) at half the memory of 24.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_SHORT, nullptr);
         // Compared in the lookup, filtered between texels: soft edges for one tap.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
