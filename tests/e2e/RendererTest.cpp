@@ -220,6 +220,25 @@ TEST_F(GlWorld, QualityPresetsScaleTheSceneAndMultisampleIt) {
     EXPECT_GT(EdgePixels(half), 0);
 }
 
+TEST_F(GlWorld, MultisampledPicturesReachTheWindowWholeOrStretched) {
+    GameObject* tilted = &Shape(PrimitiveType::Cube, {0, 0, 0}, Color::white())->gameObject();
+    tilted->transform().SetRotation(Quaternion::Euler(0.0f, 0.0f, 25.0f));
+    camera->backgroundColor = Color::black();
+    // At the window's size the post pass reads the samples itself; scaled, they are resolved
+    // and stretched. Either way: the shape, the background and blended edges.
+    QualitySettings::SetLevels({{"Whole", 1.0f, 4, true}, {"Stretched", 0.5f, 4, true}});
+    for (const int level : {0, 1, 0}) {
+        SCOPED_TRACE(level);
+        QualitySettings::SetQualityLevel(level);
+        const GlTestWindow::Frame f = Draw();
+        EXPECT_EQ(renderer->lastFrame().samples, std::min(4, renderer->maxSamples()));
+        EXPECT_EQ(renderer->lastFrame().sceneWidth, level == 0 ? W : W / 2);
+        EXPECT_EQ(f.At(W / 2, H / 2).r, 255);
+        EXPECT_EQ(f.At(2, 2).r, 0);
+        EXPECT_GT(EdgePixels(f), level == 0 ? 40 : 20);
+    }
+}
+
 TEST_F(GlWorld, PostProcessingFollowsTheVolume) {
     Shape(PrimitiveType::Cube, {0, 0, 0}, Color::red(), {8, 8, 1});   // fills the view
     PostProcessVolume* volume = GameObject::Create("volume")->AddComponent<PostProcessVolume>();
@@ -435,6 +454,31 @@ TEST_F(GlWorld, TexturesRepeatByTheMetreAndMovingPiecesCarryTheirPattern) {
     wall->sharedMaterial->texture = nullptr;
     EXPECT_EQ(At(Draw(), *camera, {1.5f, 0.5f, 5}).r, 255);
     EXPECT_TRUE(wall->sharedMaterial->textureName.empty());
+}
+
+TEST_F(GlWorld, AnUploadedTextureIsKeptOnlyOnTheGpuAndSharedByName) {
+    TextureSource::maker = &Checker;
+    camera->transform().SetPosition({0, 0, 0});
+    MeshRenderer* left = Shape(PrimitiveType::Quad, {-2, 0, 5}, Color::white(), {3, 3, 1});
+    MeshRenderer* right = Shape(PrimitiveType::Quad, {2, 0, 5}, Color::white(), {3, 3, 1});
+    for (MeshRenderer* r : {left, right}) {
+        r->sharedMaterial->textureName = "checker";
+        r->sharedMaterial->tiling = 2.0f;
+        r->isStatic = true;
+    }
+    std::weak_ptr<const Texture> picture = Checker("checker");
+    right->sharedMaterial->texture = picture.lock();   // a picture handed over by code
+    const GlTestWindow::Frame f = Draw();
+    EXPECT_EQ(renderer->lastFrame().textureUploads, 1);
+    EXPECT_EQ(renderer->textureCache().size(), 1u);
+    // Both drawn with the one GPU copy, and neither material holds the bytes any more.
+    for (const Vector3 at : {Vector3{-2.5f, 0.5f, 5}, Vector3{1.5f, 0.5f, 5}}) {
+        const int cell = At(f, *camera, at).r;
+        EXPECT_TRUE(cell < 20 || cell > 235) << cell;
+    }
+    EXPECT_EQ(left->sharedMaterial->texture, nullptr);
+    EXPECT_EQ(right->sharedMaterial->texture, nullptr);
+    EXPECT_TRUE(picture.expired());
 }
 
 TEST_F(GlWorld, StaticMeshesUploadOnceAndPiecesOutOfViewAreNotDrawn) {

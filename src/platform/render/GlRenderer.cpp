@@ -151,6 +151,8 @@ void main() {
 const char* kPostFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uScene;
+uniform sampler2DMS uSceneSamples;
+uniform int uSamples;        // above 0: the picture is the multisampled target's, one texel a pixel
 uniform vec2 uSceneExtent;   // the drawn part of the target, in its texture coordinates
 uniform vec2 uSceneLimit;    // half a texel inside that part, so filtering never reads past it
 uniform float uAspect;
@@ -177,8 +179,19 @@ float Hash(vec2 p) {
     return fract((p.x + p.y) * p.x);
 }
 
+vec3 Scene() {
+    if (uSamples > 0) {
+        // Resolved here, as the blit would: the mean of the pixel's samples.
+        ivec2 p = ivec2(gl_FragCoord.xy);
+        vec3 sum = vec3(0.0);
+        for (int i = 0; i < uSamples; ++i) sum += texelFetch(uSceneSamples, p, i).rgb;
+        return sum / float(uSamples);
+    }
+    return texture(uScene, min(vUv * uSceneExtent, uSceneLimit)).rgb;
+}
+
 void main() {
-    vec3 c = texture(uScene, min(vUv * uSceneExtent, uSceneLimit)).rgb;
+    vec3 c = Scene();
 
     if (uGradingWeight > 0.0) {
         vec3 g = c * uFilter;
@@ -293,6 +306,8 @@ bool GlRenderer::Initialize(std::string& error) {
     su_.spot = scene_.Uniform("uSpot");
 
     pu_.scene = post_.Uniform("uScene");
+    pu_.sceneSamples = post_.Uniform("uSceneSamples");
+    pu_.samples = post_.Uniform("uSamples");
     pu_.aspect = post_.Uniform("uAspect");
     pu_.sceneExtent = post_.Uniform("uSceneExtent");
     pu_.sceneLimit = post_.Uniform("uSceneLimit");
@@ -343,21 +358,48 @@ void GlRenderer::ReleaseTarget() {
     if (target_.color) glDeleteTextures(1, &target_.color);
     if (target_.depth) glDeleteRenderbuffers(1, &target_.depth);
     if (target_.msFbo) glDeleteFramebuffers(1, &target_.msFbo);
-    if (target_.msColor) glDeleteRenderbuffers(1, &target_.msColor);
+    if (target_.msColor) glDeleteTextures(1, &target_.msColor);
     if (target_.msDepth) glDeleteRenderbuffers(1, &target_.msDepth);
     target_ = Target{};
 }
 
 void GlRenderer::EnsureTarget(int width, int height, int samples) {
-    if (target_.fbo && target_.width == width && target_.height == height && target_.samples == samples) return;
+    if ((target_.fbo || target_.msFbo) && target_.width == width && target_.height == height && target_.samples == samples)
+        return;
     ReleaseTarget();
     target_.width = width;
     target_.height = height;
     target_.samples = samples;
+    if (samples == 0) {
+        EnsureResolved();
+        glGenRenderbuffers(1, &target_.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
+    } else {
+        // A texture, so the post pass can read the samples itself when the picture fills the
+        // window one texel a pixel; the resolved copy is made only when it must be stretched.
+        glGenTextures(1, &target_.msColor);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, target_.msColor);
+        glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, width, height, GL_TRUE);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+        glGenRenderbuffers(1, &target_.msDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, target_.msDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+        glGenFramebuffers(1, &target_.msFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, target_.msFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, target_.msColor, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.msDepth);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
 
+void GlRenderer::EnsureResolved() {
+    if (target_.fbo) return;
     glGenTextures(1, &target_.color);
     glBindTexture(GL_TEXTURE_2D, target_.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target_.width, target_.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     // A scaled-down target is stretched to the window: linear filtering keeps it smooth.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -366,24 +408,6 @@ void GlRenderer::EnsureTarget(int width, int height, int samples) {
     glGenFramebuffers(1, &target_.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target_.color, 0);
-    if (samples == 0) {
-        glGenRenderbuffers(1, &target_.depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
-    } else {
-        glGenRenderbuffers(1, &target_.msColor);
-        glBindRenderbuffer(GL_RENDERBUFFER, target_.msColor);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-        glGenRenderbuffers(1, &target_.msDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, target_.msDepth);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
-        glGenFramebuffers(1, &target_.msFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, target_.msFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.msColor);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.msDepth);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::OnSceneLoaded(int buildIndex) {
@@ -436,12 +460,16 @@ void GlRenderer::Render() {
     const Camera* camera = registry ? registry->drawingCamera() : nullptr;
     if (camera && camera->isActiveAndEnabled()) DrawScene(*camera);
 
-    if (target_.samples) {
+    // Drawn at the window's size, the samples go straight to the post pass; stretched, they are
+    // resolved first so the stretch can filter.
+    const bool direct = target_.samples && width == outputWidth_ && height == outputHeight_;
+    if (target_.samples && !direct) {
+        EnsureResolved();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.msFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.fbo);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    PostProcess(camera);
+    PostProcess(camera, direct);
     if (engine) meshes_.Trim(engine->time().frameCount, kMeshIdleFrames);
 }
 
@@ -939,7 +967,7 @@ void GlRenderer::DrawVisible(const Visible& v) {
     }
 }
 
-void GlRenderer::PostProcess(const Camera* camera) {
+void GlRenderer::PostProcess(const Camera* camera, bool samplesDirect) {
     PostProcessStack stack;
     stack.vignette.enabled = false;
     Engine* engine = Engine::Current();
@@ -957,8 +985,13 @@ void GlRenderer::PostProcess(const Camera* camera) {
     glDisable(GL_CULL_FACE);
     post_.Use();
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, target_.color);
+    glBindTexture(GL_TEXTURE_2D, samplesDirect ? 0 : target_.color);
     glUniform1i(pu_.scene, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, samplesDirect ? target_.msColor : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(pu_.sceneSamples, 1);
+    glUniform1i(pu_.samples, samplesDirect ? target_.samples : 0);
     const float tw = static_cast<float>(std::max(target_.width, 1)), th = static_cast<float>(std::max(target_.height, 1));
     glUniform2f(pu_.sceneExtent, static_cast<float>(sceneWidth_) / tw, static_cast<float>(sceneHeight_) / th);
     glUniform2f(pu_.sceneLimit, (static_cast<float>(sceneWidth_) - 0.5f) / tw, (static_cast<float>(sceneHeight_) - 0.5f) / th);
@@ -984,6 +1017,10 @@ void GlRenderer::PostProcess(const Camera* camera) {
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    // Not left bound while the next frame draws into it.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 }  // namespace platform

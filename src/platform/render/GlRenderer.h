@@ -85,7 +85,7 @@ public:
 private:
     struct Target {
         unsigned int fbo = 0, color = 0, depth = 0;           // resolved: colour texture
-        unsigned int msFbo = 0, msColor = 0, msDepth = 0;     // multisampled renderbuffers
+        unsigned int msFbo = 0, msColor = 0, msDepth = 0;     // multisampled: colour texture, depth renderbuffer
         int width = 0, height = 0, samples = 0;
     };
     // A renderer in view this frame, with what drawing it needs.
@@ -110,6 +110,7 @@ private:
 
     void EnsureTarget(int width, int height, int samples);
     void ReleaseTarget();
+    void EnsureResolved();
     void DrawScene(const Camera& camera);
     void Gather(Renderer& renderer, Vector3 eye, uint64_t frame);
     void GatherBatch(const GlStaticBatches::Batch& batch, Vector3 eye, uint64_t frame);
@@ -124,7 +125,7 @@ private:
     void BindLights(const Renderer& renderer, const Bounds& world);
     void BindMaterial(const Material* material, const Renderer& renderer);
     unsigned int TextureOf(Material& material);
-    void PostProcess(const Camera* camera);
+    void PostProcess(const Camera* camera, bool samplesDirect);
 
     bool initialized_ = false;
     int outputWidth_ = 1280;
@@ -175,7 +176,7 @@ private:
         int shadowOn = -1, shadowMap = -1, shadowMatrix = -1;
     } su_;
     struct PostUniforms {
-        int scene = -1, aspect = -1, time = -1, sceneExtent = -1, sceneLimit = -1;
+        int scene = -1, sceneSamples = -1, samples = -1, aspect = -1, time = -1, sceneExtent = -1, sceneLimit = -1;
         int vignetteOn = -1, vignetteColor = -1, vignetteCenter = -1, vignetteIntensity = -1, vignetteSmoothness = -1;
         int gradingWeight = -1, saturation = -1, contrast = -1, temperature = -1, filter = -1;
         int grainOn = -1, grainIntensity = -1, grainSize = -1, grainColored = -1;
