@@ -449,16 +449,18 @@ void GlRenderer::Render() {
     stats_.sceneHeight = height;
     stats_.samples = target_.samples;
 
+    const Camera* camera = registry ? registry->drawingCamera() : nullptr;
+    const bool drawing = camera && camera->isActiveAndEnabled();
+    // The whole target in one unscissored clear, which the driver does at once (a scissored one
+    // it draws, sample by sample); a camera over the whole picture gets its background in it.
+    const bool coversAll = drawing && PixelRect(camera->rect) == std::array<int, 4>{0, 0, width, height};
     glBindFramebuffer(GL_FRAMEBUFFER, target_.samples ? target_.msFbo : target_.fbo);
     glViewport(0, 0, width, height);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, width, height);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    const Color bg = coversAll ? camera->backgroundColor : Color::black();
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
 
-    const Camera* camera = registry ? registry->drawingCamera() : nullptr;
-    if (camera && camera->isActiveAndEnabled()) DrawScene(*camera);
+    if (drawing) DrawScene(*camera, coversAll);
 
     // Drawn at the window's size, the samples go straight to the post pass; stretched, they are
     // resolved first so the stretch can filter.
@@ -663,24 +665,29 @@ void GlRenderer::BindMaterial(const Material* material, const Renderer& renderer
     }
 }
 
-void GlRenderer::DrawScene(const Camera& camera) {
+std::array<int, 4> GlRenderer::PixelRect(const ViewportRect& r) const {
+    return {static_cast<int>(std::lround(Mathf::Clamp01(r.x) * sceneWidth_)),
+            static_cast<int>(std::lround(Mathf::Clamp01(r.y) * sceneHeight_)),
+            static_cast<int>(std::lround(Mathf::Clamp01(r.width) * sceneWidth_)),
+            static_cast<int>(std::lround(Mathf::Clamp01(r.height) * sceneHeight_))};
+}
+
+void GlRenderer::DrawScene(const Camera& camera, bool cleared) {
     const RenderRegistry& registry = RenderRegistry::Of(camera.gameObject().engine());
     const uint64_t frame = camera.gameObject().engine().time().frameCount;
 
-    // The camera's part of the target, cleared to its background.
-    const ViewportRect& r = camera.rect;
-    const int x = static_cast<int>(std::lround(Mathf::Clamp01(r.x) * sceneWidth_));
-    const int y = static_cast<int>(std::lround(Mathf::Clamp01(r.y) * sceneHeight_));
-    const int w = static_cast<int>(std::lround(Mathf::Clamp01(r.width) * sceneWidth_));
-    const int h = static_cast<int>(std::lround(Mathf::Clamp01(r.height) * sceneHeight_));
+    // The camera's part of the target, cleared to its background (unless the whole target was).
+    const auto [x, y, w, h] = PixelRect(camera.rect);
     if (w <= 0 || h <= 0) return;
     stats_.drewCamera = true;
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
-    const Color bg = camera.backgroundColor;
-    glClearColor(bg.r, bg.g, bg.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!cleared) {
+        const Color bg = camera.backgroundColor;
+        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);

@@ -12,6 +12,7 @@
 #include "platform/render/GlStaticBatches.h"
 #include "platform/render/GlTextureCache.h"
 #include "platform/render/RenderStats.h"
+#include "platform/render/ViewportRect.h"
 
 namespace platform {
 
@@ -111,7 +112,9 @@ private:
     void EnsureTarget(int width, int height, int samples);
     void ReleaseTarget();
     void EnsureResolved();
-    void DrawScene(const Camera& camera);
+    void DrawScene(const Camera& camera, bool cleared);
+    // A camera's viewport rect in pixels of the drawn part of the target: x, y, width, height.
+    std::array<int, 4> PixelRect(const ViewportRect& rect) const;
     void Gather(Renderer& renderer, Vector3 eye, uint64_t frame);
     void GatherBatch(const GlStaticBatches::Batch& batch, Vector3 eye, uint64_t frame);
     void DrawCaster(const Mesh& mesh, const Matrix4x4& model, uint64_t frame);
