@@ -22,5 +22,16 @@ enum class GameAction : int {
     Interact,
     Settings,   // a mission: open the settings panel
     DebugKill,
+    Fire,           // the left button: fire, or throw the grenade in hand
+    Reload,         // reload keeping the magazine (a shell reload for a shell-fed gun)
+    DropReload,     // reload dropping the magazine
+    Slot1,          // the inventory's slots, in order
+    Slot2,
+    Slot3,
+    Slot4,
+    Slot5,
+    Slot6,
+    ChemLight,      // drop a chemical light
+    Inventory,      // show or hide the inventory panel
     Count
 };

@@ -438,6 +438,9 @@ private:
     void SetVignetteIntensity(float intensity);
     float VignetteIntensity() const;
 
+    void KitInputs(bool grenadeInHand);
+
     platform::PostProcessProfilePtr vignetteProfile_;
+    bool cursorLockedBeforePanel_ = false;
     platform::Vector2 lookFingerStart_;   // where the look finger came down
 };

@@ -9,6 +9,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefab.h"
+#include "platform/input/Cursor.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
@@ -124,6 +126,17 @@ void Player::InventoryActive() {
         if (playButtons) playButtons->SetActive(false);
     }
     invActivated = !invActivated;
+    // On the desktop the cursor is free to pick an item while the panel shows, and captured
+    // again after if it was before.
+    if (platform::Input::controlScheme() != platform::ControlScheme::Desktop) return;
+    if (invActivated) {
+        cursorLockedBeforePanel_ = platform::Cursor::lockState == platform::CursorLockMode::Locked;
+        platform::Cursor::lockState = platform::CursorLockMode::None;
+        platform::Cursor::visible = true;
+    } else if (cursorLockedBeforePanel_) {
+        platform::Cursor::lockState = platform::CursorLockMode::Locked;
+        platform::Cursor::visible = false;
+    }
 }
 
 // --- grenades
