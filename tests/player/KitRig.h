@@ -172,13 +172,14 @@ inline void FinishSwitch(Rig& rig) { rig.StepUntil([&] { return !rig.player->hol
 
 // A rig with the kit, and the relay on the primary's arms.
 struct KitRig {
-    Rig rig{{.settle = false}};
+    Rig rig;
     Kit kit;
     Player& p = *rig.player;
     Gun& gun = *rig.gun;
     ReloadFalseScript& relay;
-    explicit KitRig(const char* primary = "M4", const char* secondary = "glock")
-        : relay(Equipped(rig, kit, primary, secondary)) {}
+    explicit KitRig(const char* primary = "M4", const char* secondary = "glock",
+                    ControlScheme scheme = ControlScheme::Touch)
+        : rig({.scheme = scheme, .settle = false}), relay(Equipped(rig, kit, primary, secondary)) {}
     static ReloadFalseScript& Equipped(Rig& rig, Kit& kit, const char* primary, const char* secondary) {
         rig.loadout.primaryItem = primary;
         rig.loadout.secondaryItem = secondary;

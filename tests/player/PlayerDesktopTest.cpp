@@ -4,7 +4,7 @@
 
 #include "content/ActionTable.h"
 #include "foundation/GameAction.h"
-#include "support/PlayerRig.h"
+#include "KitRig.h"
 
 using namespace player_test;
 
@@ -105,9 +105,11 @@ TEST(PlayerDesktop, TouchesDoNotSteerInTheDesktopScheme) {
 // what the action says; an action added to the table without a case here fails.
 TEST(PlayerDesktop, EveryDefaultBindingOfTheActionTableReachesItsOperation) {
     using Check = bool (*)(const Rig&);
+    using Setup = void (*)(KitRig&);
     struct Case {
         GameAction action;
         Check done;
+        Setup setup = nullptr;
     };
     const Case cases[] = {
         {GameAction::MoveForward, [](const Rig& r) { return r.joystick->Vertical() == 1.0f; }},
@@ -123,6 +125,26 @@ TEST(PlayerDesktop, EveryDefaultBindingOfTheActionTableReachesItsOperation) {
         {GameAction::Warn, [](const Rig& r) { return r.player->warning; }},
         // With nothing under the crosshair the interaction handler's press shouts.
         {GameAction::Interact, [](const Rig& r) { return r.player->warning; }},
+        {GameAction::Fire, [](const Rig& r) { return r.player->currentGun->grenadeCount == 1; },
+         [](KitRig& k) {
+             k.p.ChangeWeapon(3);
+             FinishSwitch(k.rig);
+         }},
+        {GameAction::Reload, [](const Rig& r) { return r.player->reloading; }, [](KitRig& k) { k.gun.mags[0] = 10; }},
+        {GameAction::DropReload, [](const Rig& r) { return r.player->reloading; }, [](KitRig& k) { k.gun.mags[0] = 10; }},
+        {GameAction::Slot1, [](const Rig& r) { return r.player->currentIndex == 0 && r.player->holster; },
+         [](KitRig& k) {
+             k.p.ChangeWeapon(1);
+             FinishSwitch(k.rig);
+         }},
+        {GameAction::Slot2, [](const Rig& r) { return r.player->currentIndex == 1; }},
+        {GameAction::Slot3, [](const Rig& r) { return r.player->currentIndex == 2; }},
+        {GameAction::Slot4, [](const Rig& r) { return r.player->currentIndex == 3; }},
+        {GameAction::Slot5, [](const Rig& r) { return r.player->currentIndex == 4; }},
+        {GameAction::Slot6, [](const Rig& r) { return r.player->currentIndex == 5; },
+         [](KitRig& k) { k.p.bleeding = true; }},
+        {GameAction::ChemLight, [](const Rig& r) { return !r.player->canDropCamLight; }},
+        {GameAction::Inventory, [](const Rig& r) { return r.player->invActivated; }},
     };
     int pressed = 0;
     for (const content::ActionTable::Entry& entry : content::ActionTable::Entries()) {
@@ -134,7 +156,9 @@ TEST(PlayerDesktop, EveryDefaultBindingOfTheActionTableReachesItsOperation) {
         for (const InputBinding& b : entry.keys) {
             if (!b.bound()) continue;
             SCOPED_TRACE(std::string(entry.name) + " by " + b.Label());
-            Rig rig({.scheme = ControlScheme::Desktop});
+            KitRig kit("M4", "glock", ControlScheme::Desktop);
+            Rig& rig = kit.rig;
+            if (c->setup) c->setup(kit);
             EXPECT_FALSE(c->done(rig));
             // Held through the frame, as a press usually is; mouse buttons and keys alike.
             if (b.device == InputBinding::Device::Key) rig.input.SetKey(b.key, true);
@@ -144,5 +168,6 @@ TEST(PlayerDesktop, EveryDefaultBindingOfTheActionTableReachesItsOperation) {
             ++pressed;
         }
     }
-    EXPECT_EQ(pressed, 16) << "W S A D and the arrows, Shift, C, Space, Q, E, right button, V, F";
+    EXPECT_EQ(pressed, 27) << "W S A D and the arrows, Shift, C, Space, Q, E, right button, V, F, "
+                              "left button, R, T, 1 to 6, G, I";
 }
