@@ -205,7 +205,7 @@ TEST_F(LobbyScenes, TheLoadoutMarksBoughtWeaponsOffersLockedOnesAndChoosesOwnedO
     EXPECT_FLOAT_EQ(Find("M16Entry")->GetComponent<Image>()->color.a, 0.647f);
     EXPECT_TRUE(entry("AK47")->locked);
     EXPECT_FALSE(entry("M4")->locked);   // free, with no purchase stored
-    EXPECT_FALSE(entry("Glock")->locked);
+    EXPECT_FALSE(entry("EDER22")->locked);   // the built-in secondary
     EXPECT_EQ(TextOf("Dollars"), "650");
 
     Press("AK47Entry");
@@ -227,11 +227,9 @@ TEST_F(LobbyScenes, TheLoadoutMarksBoughtWeaponsOffersLockedOnesAndChoosesOwnedO
     EXPECT_EQ(loadout.primaryItem, "M16");
     EXPECT_TRUE(Shown("M16Model"));
     EXPECT_FALSE(Shown("AK47Buy"));
-    Press("EDER22Entry");   // locked secondary: its offer, no choice
-    EXPECT_EQ(loadout.secondaryItem, "Glock");
-    Press("GlockEntry");
-    EXPECT_EQ(loadout.secondaryItem, "Glock");
-    EXPECT_TRUE(Shown("GlockModel"));
+    Press("EDER22Entry");
+    EXPECT_EQ(loadout.secondaryItem, "EDER22");
+    EXPECT_TRUE(Shown("EDER22Model"));
 
     Press("BackButton");
     Step();
