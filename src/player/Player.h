@@ -377,9 +377,6 @@ public:
     void ShotGunReloadEnd();
     void ShotgunReloadEndFalse();
     void StopReload();
-    // The desktop left button during a shell reload with a shell loaded: the reload stops, the
-    // pump is booked and the gun fires once.
-    void InterruptShellReload();
     void ReloadSound(int index);
     void QuickReloadSound(int index);
     // The animation events ReloadPart1..12 and QuickReloadPart1..10: part N plays index N - 1.

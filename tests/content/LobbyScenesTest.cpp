@@ -288,8 +288,8 @@ TEST_F(LobbyScenes, TheLoaderRefusesBadScreensWithOneLineAndBuildsNothing) {
          "scenes/loadout.json: weapons[1].key: keyed weapon 1 must be \"AK47L\", got \"MP5L\""},
         {1, "scenes/loadout.json", R"("name": "MP5")", R"("name": "AK47")",
          "scenes/loadout.json: weapons[2].name: a primary passes its item's itemName \"MP5\", not \"AK47\""},
-        {1, "ui/loadout.json", R"("name": "PriceTitle")", R"("name": "GlockBuy")",
-         "ui/loadout.json: GlockBuy: the name of weapon \"Glock\"'s row"},
+        {1, "ui/loadout.json", R"("name": "PriceTitle")", R"("name": "EDER22Buy")",
+         "ui/loadout.json: EDER22Buy: the name of weapon \"EDER22\"'s row"},
         {1, "scenes/loadout.json", R"("name": "AK47")", R"("name": "AK-47")",
          "scenes/loadout.json: weapons[1].name: a primary passes its item's itemName \"AK47\", not \"AK-47\""},
         {1, "scenes/loadout.json", R"("isLockedBools": [
@@ -376,7 +376,7 @@ TEST_F(LobbyScenes, EveryScreensControlsLieOnScreenApartAtThreeSizes) {
         ExpectLaidOut({Find("WatchAdPanel")}, "lobby's advertisement panel");
 
         Open(content::SceneTable::kLoadout);
-        for (const char* buy : {"M16Buy", "AK47Buy", "MP5Buy", "FBSBuy", "M4Buy", "EDER22Buy", "GlockBuy"})
+        for (const char* buy : {"M16Buy", "AK47Buy", "MP5Buy", "FBSBuy", "M4Buy", "EDER22Buy"})
             Find(buy)->SetActive(true);
         ExpectLaidOut({Find("LoadoutView")}, "loadout");
         Press("CustomizeButton");
