@@ -127,11 +127,16 @@ BENCHMARK(BM_PlayerDesktopFrame)->Unit(benchmark::kMicrosecond);
 // The same frame while the kit cycles: rounds spent, a switch reload, a drop reload, a switch to
 // the shell-fed shotgun and its shell reload, a switch to a grenade and a throw, a chemical light,
 // and back to the rifle, each reload booked by the arms' clip events. The rounds are spent by
-// hand, as the trigger would, and the counts refilled at the start of each cycle.
+// hand, as the trigger would, and the counts refilled at the start of each cycle. A thrown
+// grenade is taken away two seconds after it left the hand, as a real one goes off and is gone.
 struct ArmedCycle {
     static constexpr uint64_t kPeriod = 1200;
+    bool throws = true;   // /0 leaves the grenade in the hand: the kit's own cost, without a body in flight
 
-    void Act(Player& p, uint64_t frame) {
+    void Act(Engine& engine, Player& p, uint64_t frame) {
+        if (frame % kPeriod == 1100)
+            for (const auto& object : engine.objects())
+                if (object->name.ends_with("(thrown)")) Destroy(object.get());
         Gun* gun = p.currentGun.get();
         if (!gun) return;
         switch (frame % kPeriod) {
@@ -156,7 +161,7 @@ struct ArmedCycle {
         case 700: p.ChangeWeapon(3); break;
         case 780:
             gun->grenadeCount = 3;
-            p.GrenadeThrowStart();
+            if (throws) p.GrenadeThrowStart();
             break;
         case 900:
             p.ChemLightDrop();
@@ -174,8 +179,9 @@ void BM_PlayerFrameArmed(benchmark::State& state) {
         return;
     }
     ArmedCycle cycle;
+    cycle.throws = state.range(0) != 0;
     const auto frame = [&] {
-        cycle.Act(*mission.player, mission.frame);
+        cycle.Act(mission.engine, *mission.player, mission.frame);
         mission.Frame();
     };
     for (int i = 0; i < 6000; ++i) frame();
@@ -204,7 +210,7 @@ void BM_PlayerFrameArmed(benchmark::State& state) {
     state.counters["clone_allocs_per_frame"] =
         benchmark::Counter(frames ? static_cast<double>(cloneAllocs) / static_cast<double>(frames) : 0.0);
 }
-BENCHMARK(BM_PlayerFrameArmed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayerFrameArmed)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // The read-outs of a scene's HUD following vitals that change every frame (a sprint draining
 // stamina, bleeding), as the player's LateUpdate refreshes them.

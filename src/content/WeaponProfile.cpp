@@ -221,9 +221,12 @@ const platform::Prefab* WeaponProfile::Thrown() const {
     const platform::Color color = model.color;
     slot->name = objectName + " (thrown)";
     slot->build = [radius, mass, color](platform::GameObject& root) {
-        root.transform().localScale = Vector3::one() * (radius * 2.0f);
-        Primitives::Draw(root, Primitives::Sphere(), color);
-        root.AddComponent<platform::SphereCollider>()->radius = 0.5f;
+        // The body keeps a unit scale, so its tumbling never reads as a change of size; only the
+        // drawn ball under it is scaled.
+        platform::GameObject* ball = Primitives::Node("Ball", &root.transform());
+        ball->transform().localScale = Vector3::one() * (radius * 2.0f);
+        Primitives::Draw(*ball, Primitives::Sphere(), color);
+        root.AddComponent<platform::SphereCollider>()->radius = radius;
         root.AddComponent<platform::Rigidbody>()->mass = mass;
     };
     return slot.get();
