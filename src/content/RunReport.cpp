@@ -4,6 +4,8 @@
 #include "foundation/Weapon.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
+#include "platform/physics/Rigidbody.h"
 #include "player/Gun.h"
 #include "player/Player.h"
 
@@ -41,6 +43,13 @@ std::vector<std::string> RunReport::KitLines(const platform::Engine& engine) {
     for (size_t i = 0; i < player->gunsInInventory.size(); ++i)
         if (const platform::GameObject* item = player->gunsInInventory[i].get())
             lines.push_back("  " + ItemLine(static_cast<int>(i), *item));
+    int lights = 0;
+    int thrown = 0;
+    for (const auto& object : engine.objects()) {
+        if (player->camLight && object->name == player->camLight->name) ++lights;
+        if (object->GetComponent<platform::Rigidbody>() && object->name.ends_with("(thrown)")) ++thrown;
+    }
+    lines.push_back("chemical lights dropped: " + std::to_string(lights) + ", grenades thrown: " + std::to_string(thrown));
     return lines;
 }
 

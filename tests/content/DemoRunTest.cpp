@@ -49,6 +49,19 @@ TEST(DemoRun, WalkAndLookRunsThePlayerThroughTheRoom) {
     EXPECT_NEAR(y, 0.15f, 0.05f);
 }
 
+// The kit demo visits every slot, reloads, throws three grenades, drops two lights and ends with
+// the ammunition left, one line per slot.
+TEST(DemoRun, TheKitDemoThrowsDropsLightsAndPrintsTheAmmunitionLeft) {
+    const std::string script = std::string(platform::Assets::DefaultRoot()) + "/scripts/kit.json";
+    const GameRun r = RunExecutable("--headless --scene " + kTestRoom + " --frames 1800 --seed 1 --input-script " + script +
+                                    " --verbose");
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (const char* line : {"ammunition left", "  slot 1 M4:", "  slot 2 EDER22:", "  slot 3 Breaching Shotgun:",
+                             "  slot 4 Flash Grenade: 1 left", "  slot 5 Smoke Grenade: 2 left", "  slot 6 Syringe",
+                             "chemical lights dropped: 2, grenades thrown: 3"})
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+}
+
 TEST(DemoRun, BadScriptsStopTheStart) {
     const testsupport::TempDir scratch("roomclear-demo-test");
     const std::string dir = scratch.path();
