@@ -5,6 +5,7 @@
 #include "content/ActionTable.h"
 #include "foundation/GameAction.h"
 #include "KitRig.h"
+#include "platform/input/Cursor.h"
 
 using namespace player_test;
 
@@ -170,4 +171,53 @@ TEST(PlayerDesktop, EveryDefaultBindingOfTheActionTableReachesItsOperation) {
     }
     EXPECT_EQ(pressed, 27) << "W S A D and the arrows, Shift, C, Space, Q, E, right button, V, F, "
                               "left button, R, T, 1 to 6, G, I";
+}
+
+// The kit's keys act only in normal control: a kick or an arrest leaves them idle.
+TEST(PlayerDesktop, TheKitsKeysAreIdleWhileKickingOrArresting) {
+    for (const bool kicking : {true, false}) {
+        KitRig kit("M4", "glock", ControlScheme::Desktop);
+        Player& p = kit.p;
+        kit.gun.mags[0] = 10;
+        if (kicking) p.kicking = true; else p.arresting = true;
+        for (const KeyCode key : {KeyCode::R, KeyCode::Alpha2, KeyCode::G, KeyCode::I}) {
+            kit.rig.input.Tap(key);
+            kit.rig.Step(2);
+        }
+        EXPECT_FALSE(p.reloading) << (kicking ? "kicking" : "arresting");
+        EXPECT_EQ(p.currentIndex, 0);
+        EXPECT_TRUE(p.canDropCamLight);
+        EXPECT_FALSE(p.invActivated);
+    }
+}
+
+// While the inventory panel shows, the left button is the panel's: no throw, no mouse look, and
+// the cursor is free; closing it captures the cursor again.
+TEST(PlayerDesktop, TheOpenPanelKeepsTheLeftButtonAndTheMouseForItself) {
+    KitRig kit("M4", "glock", ControlScheme::Desktop);
+    Player& p = kit.p;
+    p.ChangeWeapon(3);
+    FinishSwitch(kit.rig);
+    platform::Cursor::lockState = platform::CursorLockMode::Locked;
+    kit.rig.input.Tap(KeyCode::I);
+    kit.rig.Step();
+    ASSERT_TRUE(p.invActivated);
+    EXPECT_EQ(platform::Cursor::lockState, platform::CursorLockMode::None);
+    const float yaw = kit.rig.body->transform().eulerAngles().y;
+    kit.rig.input.SetMouseButton(0, true);
+    kit.rig.input.AddMouseMotion({40.0f, 0.0f});
+    kit.rig.Step();
+    kit.rig.input.SetMouseButton(0, false);
+    kit.rig.Step();
+    EXPECT_EQ(kit.kit.GunOf(kit.kit.flash).grenadeCount, 2) << "no grenade spent";
+    EXPECT_FLOAT_EQ(kit.rig.body->transform().eulerAngles().y, yaw);
+    kit.rig.input.Tap(KeyCode::I);
+    kit.rig.Step();
+    EXPECT_FALSE(p.invActivated);
+    EXPECT_EQ(platform::Cursor::lockState, platform::CursorLockMode::Locked);
+    kit.rig.input.SetMouseButton(0, true);
+    kit.rig.Step();
+    EXPECT_EQ(kit.kit.GunOf(kit.kit.flash).grenadeCount, 1) << "with the panel shut the throw starts";
+    platform::Cursor::lockState = platform::CursorLockMode::None;
+    platform::Cursor::visible = true;
 }
