@@ -22,7 +22,7 @@ enum class GameAction : int {
     Interact,
     Settings,   // a mission: open the settings panel
     DebugKill,
-    Fire,           // the left button: fire, or throw the grenade in hand
+    Fire,           // pressed: one pull of the trigger, or a grenade's throw; held: automatic fire
     Reload,         // reload keeping the magazine (a shell reload for a shell-fed gun)
     DropReload,     // reload dropping the magazine
     Slot1,          // the inventory's slots, in order

@@ -36,6 +36,16 @@ const platform::MessageTable& Player::Messages() {
                                                     .Add("StartShake", &Player::StartShake)
                                                     .Add("KickFalse", &Player::KickFalse)
                                                     .Add("TakeDamage", &Player::TakeDamage)
+                                                    .Add("ShootMobile", &Player::ShootMobile)
+                                                    .Add("StopShoot", &Player::StopShoot)
+                                                    .Add("Shoot", &Player::Shoot)
+                                                    .Add("MuzzleFlashSetFalse", &Player::MuzzleFlashSetFalse)
+                                                    .Add("ResetShot", &Player::ResetShot)
+                                                    .Add("ResetRecoil", &Player::ResetRecoil)
+                                                    .Add("ResetSize", &Player::ResetSize)
+                                                    .Add("PlayReloadAnim", &Player::PlayReloadAnim)
+                                                    .Add("CanReloadTrue", &Player::CanReloadTrue)
+                                                    .Add("StartReloadEnd", &Player::StartReloadEnd)
                                                     // reloading
                                                     .Add("MagSwitch", &Player::MagSwitch)
                                                     .Add("MagDrop", &Player::MagDrop)
@@ -134,6 +144,7 @@ void Player::Update() {
             }
             Movement();
             StatusUpdate();
+            AutomaticFire();
             StatusTransitions();
             WeaponSway();
             WeaponBob();
@@ -141,6 +152,7 @@ void Player::Update() {
             StaminaAndHealth();
             health = platform::Mathf::Clamp(health, 0.0f, 100.0f);
             PlayerFootSteps();
+            RecoilRotation();
             if (shooting) {
                 // A shot kick throws the weapon out of the sprint pose every frame it runs.
                 runInterrupted = true;

@@ -19,6 +19,11 @@ void Player::Inputs() {
     running = Input::GetAction(GameAction::Run);
     const bool grenadeInHand = currentGun && currentGun->weaponType == WeaponType::grenade;
     if (Input::GetActionDown(GameAction::Aim) && canAim && !reloading && !grenadeInHand) AimMobile();
+    // While the inventory panel shows, the left button belongs to its buttons.
+    if (Input::GetActionDown(GameAction::Fire) && !invActivated) FirePressed();
+    // Held, the button fires as the driver's automatic fire does; the press's own round has
+    // already taken the trigger for this frame.
+    if (Input::GetAction(GameAction::Fire) && !invActivated) AutomaticRound();
     if (Input::GetActionDown(GameAction::PeekLeft) && canPeek) PeekLeftMobile();
     if (Input::GetActionDown(GameAction::PeekRight) && canPeek) PeekRightMobile();
     if (Input::GetActionDown(GameAction::Warn) && !warning) Warn();
@@ -29,6 +34,7 @@ void Player::Inputs() {
 // panel shows, the left button belongs to its buttons.
 void Player::KitInputs(bool grenadeInHand) {
     if (Input::GetActionDown(GameAction::Fire) && !invActivated && !holster && grenadeInHand) GrenadeThrowStart();
+    if (Input::GetActionDown(GameAction::Fire) && !invActivated && reloading) InterruptShellReload();
     if (Input::GetActionDown(GameAction::Reload) && !reloading && !grenadeInHand) MagSwitch();
     if (Input::GetActionDown(GameAction::DropReload) && currentGun && currentGun->realisticReload && !grenadeInHand)
         MagDrop();

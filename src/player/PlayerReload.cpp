@@ -191,6 +191,17 @@ void Player::ShotgunReloadEndFalse() {
     if (movementStatus == PlayerMoveStatus::Running) StartSequence(Run());
 }
 
+void Player::InterruptShellReload() {
+    Gun* gun = currentGun.get();
+    if (!gun || !reloading || gun->weaponType != WeaponType::gun || gun->realisticReload) return;
+    if (gun->shotGunHoldAmmo <= 0 || !canShoot || holster) return;
+    reloading = false;
+    ArmsThenGun(*gun, "reload", false);
+    ArmsThenGun(*gun, "reloadEnd", false);
+    ArmsThenGun(*gun, "stopReload", true);
+    ShellShot(*gun, false);
+}
+
 void Player::StopReload() {
     if (currentGun) ArmsThenGun(*currentGun, "stopReload", false);
 }

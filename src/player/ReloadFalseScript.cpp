@@ -32,6 +32,7 @@ const platform::MessageTable& ReloadFalseScript::Messages() {
                                                     .Add("ShotGunReloadEndParent", &R::ShotGunReloadEndParent)
                                                     .Add("ShotgunReloadEndFalseParent", &R::ShotgunReloadEndFalseParent)
                                                     .Add("StopReloadFalse", &R::StopReloadFalse)
+                                                    .Add("StartReloadEndParent", &R::StartReloadEndParent)
                                                     .Add("ReloadPart1Parent", &R::ReloadPartParent<1>)
                                                     .Add("ReloadPart2Parent", &R::ReloadPartParent<2>)
                                                     .Add("ReloadPart3Parent", &R::ReloadPartParent<3>)
@@ -113,6 +114,9 @@ void ReloadFalseScript::ShotGunReloadEndParent() {
 }
 void ReloadFalseScript::ShotgunReloadEndFalseParent() {
     if (Player* p = Target("ShotgunReloadEndFalseParent")) p->ShotgunReloadEndFalse();
+}
+void ReloadFalseScript::StartReloadEndParent() {
+    if (Player* p = Target("StartReloadEndParent")) p->StartReloadEnd();
 }
 void ReloadFalseScript::StopReloadFalse() {
     if (Player* p = Target("StopReloadFalse")) p->StopReload();

@@ -34,6 +34,7 @@ public:
     void ShotGunReloadEndParent();
     void ShotgunReloadEndFalseParent();
     void StopReloadFalse();
+    void StartReloadEndParent();
     template <int N>
     void ReloadPartParent();
     template <int N>

@@ -48,9 +48,9 @@ TEST(ActionTable, TheHelpOfEachSchemeListsItsActionsFromTheBindingsInForce) {
         {"W / Up Arrow", "move forward"}, {"S / Down Arrow", "move back"}, {"A / Left Arrow", "move left"},
         {"D / Right Arrow", "move right"}, {"Mouse", "look (the cursor is captured)"},
         {"Left Shift", "run while held"}, {"C", "crouch / stand up"}, {"Space", "jump"}, {"Q", "peek left"},
-        {"E", "peek right"}, {"Right button", "aim / lower the sights"}, {"V", "shout a warning"},
+        {"E", "peek right"}, {"Left button", "fire (hold for automatic fire); throw the grenade in hand"},
+        {"Right button", "aim / lower the sights"}, {"V", "shout a warning"},
         {"F", "act on what you look at (hold for the under-door camera); shout at nothing"},
-        {"Left button", "throw the grenade in hand"},
         {"R", "reload, keeping the magazine (shell by shell for a shotgun)"}, {"T", "reload, dropping the magazine"},
         {"1", "primary weapon"}, {"2", "secondary weapon"}, {"3", "breaching shotgun"}, {"4", "first grenade"},
         {"5", "second grenade"}, {"6", "syringe (only while bleeding)"}, {"G", "drop a chemical light"},
@@ -64,7 +64,7 @@ TEST(ActionTable, TheHelpOfEachSchemeListsItsActionsFromTheBindingsInForce) {
     EXPECT_EQ(touch.title, "Touch controls");
     const Row touchRows[] = {
         {"Left half", "touch and drag: the joystick moves you"}, {"Right half", "drag to look around"},
-        {"Buttons", "run, crouch, jump, peek left / right, aim, RELOAD (keep the magazine), DROP (drop it), "
+        {"Buttons", "fire, run, crouch, jump, peek left / right, aim, RELOAD (keep the magazine), DROP (drop it), "
                     "LIGHT (chemical light), INV (inventory panel: a button per item)"}, {"Mouse", "stands in for one finger"},
         {"Tab", "open the settings panel"}, {"F1", "this help"}, {"Escape", "quit"},
     };

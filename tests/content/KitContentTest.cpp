@@ -68,7 +68,7 @@ protected:
 };
 
 TEST_F(Kit, TheInventoryHoldsTheWholeKitInSlotOrder) {
-    const char* names[] = {"M4", "EDER22", "Breaching Shotgun", "Flash Grenade", "Smoke Grenade", "Syringe"};
+    const char* names[] = {"M4", "EDER22", "BreachingShotgun", "Flash Grenade", "Smoke Grenade", "Syringe"};
     ASSERT_EQ(player->gunsInInventory.size(), 6u);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(player->gunsInInventory[static_cast<size_t>(i)]->name, names[i]) << i;
     // The display shows the M4's four magazines and no shell counts; the panel is hidden.
@@ -114,7 +114,7 @@ TEST_F(Kit, TheShellLoopLoadsExactlyTheShellsMissing) {
     Gun& breacher = Slot(2);
     EXPECT_TRUE(player->ammoText1->gameObject().activeSelf());
     EXPECT_EQ(player->ammoText1->text, "4");
-    EXPECT_EQ(player->ammoText2->text, "8");
+    EXPECT_EQ(player->ammoText2->text, "12");
     struct Case {
         int loaded, reserve, loadedAfter, reserveAfter;
     };

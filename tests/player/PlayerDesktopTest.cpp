@@ -126,11 +126,7 @@ TEST(PlayerDesktop, EveryDefaultBindingOfTheActionTableReachesItsOperation) {
         {GameAction::Warn, [](const Rig& r) { return r.player->warning; }},
         // With nothing under the crosshair the interaction handler's press shouts.
         {GameAction::Interact, [](const Rig& r) { return r.player->warning; }},
-        {GameAction::Fire, [](const Rig& r) { return r.player->currentGun->grenadeCount == 1; },
-         [](KitRig& k) {
-             k.p.ChangeWeapon(3);
-             FinishSwitch(k.rig);
-         }},
+        {GameAction::Fire, [](const Rig& r) { return r.gun->mags[0] < r.gun->magazineSize; }},
         {GameAction::Reload, [](const Rig& r) { return r.player->reloading; }, [](KitRig& k) { k.gun.mags[0] = 10; }},
         {GameAction::DropReload, [](const Rig& r) { return r.player->reloading; }, [](KitRig& k) { k.gun.mags[0] = 10; }},
         {GameAction::Slot1, [](const Rig& r) { return r.player->currentIndex == 0 && r.player->holster; },
@@ -169,8 +165,8 @@ TEST(PlayerDesktop, EveryDefaultBindingOfTheActionTableReachesItsOperation) {
             ++pressed;
         }
     }
-    EXPECT_EQ(pressed, 27) << "W S A D and the arrows, Shift, C, Space, Q, E, right button, V, F, "
-                              "left button, R, T, 1 to 6, G, I";
+    EXPECT_EQ(pressed, 27) << "W S A D and the arrows, Shift, C, Space, Q, E, left and right buttons, V, F, "
+                              "R, T, 1 to 6, G, I";
 }
 
 // The kit's keys act only in normal control: a kick or an arrest leaves them idle.
