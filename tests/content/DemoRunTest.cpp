@@ -56,7 +56,10 @@ TEST(DemoRun, TheKitDemoThrowsDropsLightsAndPrintsTheAmmunitionLeft) {
     const GameRun r = RunExecutable("--headless --scene " + kTestRoom + " --frames 1800 --seed 1 --input-script " + script +
                                     " --verbose");
     ASSERT_EQ(r.status, 0) << r.output;
-    for (const char* line : {"ammunition left", "  slot 1 M4:", "  slot 2 EDER22:", "  slot 3 Breaching Shotgun:",
+    // The M4 fired 3, switched magazines, fired 2 and dropped that one; the EDER22 fired 2 and
+    // switched; the shotgun fired once and loaded a shell back.
+    for (const char* line : {"ammunition left", "  slot 1 M4: 27 [30] 30", "  slot 2 EDER22: 13 [15] 15",
+                             "  slot 3 Breaching Shotgun: 4 loaded, 11 in reserve",
                              "  slot 4 Flash Grenade: 1 left", "  slot 5 Smoke Grenade: 2 left", "  slot 6 Syringe",
                              "chemical lights dropped: 2, grenades thrown: 3"})
         EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
