@@ -217,3 +217,39 @@ TEST(PlayerDesktop, TheOpenPanelKeepsTheLeftButtonAndTheMouseForItself) {
     platform::Cursor::lockState = platform::CursorLockMode::None;
     platform::Cursor::visible = true;
 }
+
+// The left button during a shell reload with a shell loaded stops the reload and fires; the pump
+// then plays, or a gun without one may reload again once the pump's time has passed.
+TEST(PlayerDesktop, ThePressDuringAShellReloadInterruptsItAndFires) {
+    for (const bool pump : {true, false}) {
+        SCOPED_TRACE(pump ? "with a pump" : "without a pump");
+        KitRig kit("M4", "glock", ControlScheme::Desktop);
+        Player& p = kit.p;
+        p.ChangeWeapon(2);
+        FinishSwitch(kit.rig);
+        Gun& b = kit.kit.GunOf(kit.kit.breacher);
+        b.hasPump = pump;
+        b.bulletsPerShot = 1;
+        b.timeBetweenNextShot = 0.5f;
+        b.timeBetweenShots = 0.01f;
+        b.shotGunHoldAmmo = 5;
+        p.MagSwitch();
+        ASSERT_TRUE(p.reloading);
+        kit.rig.input.SetMouseButton(0, true);
+        kit.rig.Step();
+        kit.rig.input.SetMouseButton(0, false);
+        EXPECT_FALSE(p.reloading);
+        EXPECT_EQ(b.shotGunHoldAmmo, 4) << "one shell fired";
+        EXPECT_TRUE(kit.Param(b, "stopReload"));
+        EXPECT_FALSE(kit.EitherParam(b, "reload"));
+        EXPECT_FALSE(kit.EitherParam(b, "reloadEnd"));
+        EXPECT_FALSE(p.canReload);
+        kit.rig.Step(30);
+        if (pump) {
+            EXPECT_TRUE(kit.Param(b, "shoot")) << "the pump plays";
+            EXPECT_FALSE(p.canReload) << "until its clip's end";
+        } else {
+            EXPECT_TRUE(p.canReload);
+        }
+    }
+}
