@@ -3,6 +3,7 @@
 // it starts, the sway and both bobs. Once running it must not touch the heap.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "platform/input/InputService.h"
 #include "platform/input/InputSource.h"
 #include "platform/ui/Text.h"
+#include "player/Gun.h"
 #include "player/Player.h"
 #include "support/TestRoomMission.h"
 
@@ -121,6 +123,94 @@ BENCHMARK(BM_PlayerFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_PlayerDesktopFrame(benchmark::State& state) { RunPlayerFrames(state, ControlScheme::Desktop); }
 BENCHMARK(BM_PlayerDesktopFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame while the kit cycles: rounds spent, a switch reload, a drop reload, a switch to
+// the shell-fed shotgun and its shell reload, a switch to a grenade and a throw, a chemical light,
+// and back to the rifle, each reload booked by the arms' clip events. The rounds are spent by
+// hand, as the trigger would, and the counts refilled at the start of each cycle. A thrown
+// grenade is taken away two seconds after it left the hand, as a real one goes off and is gone.
+struct ArmedCycle {
+    static constexpr uint64_t kPeriod = 1200;
+    bool throws = true;   // /0 leaves the grenade in the hand: the kit's own cost, without a body in flight
+
+    void Act(Engine& engine, Player& p, uint64_t frame) {
+        if (frame % kPeriod == 1100)
+            for (const auto& object : engine.objects())
+                if (object->name.ends_with("(thrown)")) Destroy(object.get());
+        Gun* gun = p.currentGun.get();
+        if (!gun) return;
+        switch (frame % kPeriod) {
+        case 0:
+            for (int& rounds : gun->mags) rounds = gun->magazineSize;
+            gun->mags.resize(std::min<size_t>(gun->mags.size(), 4));
+            while (gun->mags.size() < 4) gun->mags.push_back(gun->magazineSize);  // within its capacity
+            gun->index = 0;
+            gun->mags[0] -= 7;
+            p.MagSwitch();
+            break;
+        case 200:
+            if (!gun->mags.empty()) gun->mags[static_cast<size_t>(gun->index)] -= 5;
+            p.MagDrop();
+            break;
+        case 400: p.ChangeWeapon(2); break;
+        case 480:
+            gun->shotGunHoldAmmo = std::max(0, gun->shotGunHoldAmmo - 2);
+            gun->shotGunTotalAmmo = gun->magazineSize * gun->noOfmags;
+            p.MagSwitch();
+            break;
+        case 700: p.ChangeWeapon(3); break;
+        case 780:
+            gun->grenadeCount = 3;
+            if (throws) p.GrenadeThrowStart();
+            break;
+        case 900:
+            p.ChemLightDrop();
+            break;
+        case 1000: p.ChangeWeapon(0); break;
+        default: break;
+        }
+    }
+};
+
+void BM_PlayerFrameArmed(benchmark::State& state) {
+    Mission mission;
+    if (!mission.player) {
+        state.SkipWithError(mission.error.empty() ? "no player in scene 0" : mission.error.c_str());
+        return;
+    }
+    ArmedCycle cycle;
+    cycle.throws = state.range(0) != 0;
+    const auto frame = [&] {
+        cycle.Act(mission.engine, *mission.player, mission.frame);
+        mission.Frame();
+    };
+    for (int i = 0; i < 6000; ++i) frame();
+    uint64_t allocs = 0;
+    uint64_t cloneAllocs = 0;
+    uint64_t frames = 0;
+    int reloadsBooked = 0;
+    for (auto _ : state) {
+        const bool wasReloading = mission.player->reloading;
+        const size_t objects = mission.engine.objectCount();
+        const uint64_t before = Allocations();
+        frame();
+        const uint64_t made = Allocations() - before;
+        // A frame that clones a template (the grenade leaving the hand, a chemical light) makes a
+        // new object tree: its allocations are counted apart.
+        if (mission.engine.objectCount() > objects)
+            cloneAllocs += made;
+        else
+            allocs += made;
+        if (wasReloading && !mission.player->reloading) ++reloadsBooked;
+        ++frames;
+    }
+    if (frames > 2 * ArmedCycle::kPeriod && reloadsBooked == 0) state.SkipWithError("no reload was booked");
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0);
+    state.counters["clone_allocs_per_frame"] =
+        benchmark::Counter(frames ? static_cast<double>(cloneAllocs) / static_cast<double>(frames) : 0.0);
+}
+BENCHMARK(BM_PlayerFrameArmed)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // The read-outs of a scene's HUD following vitals that change every frame (a sprint draining
 // stamina, bleeding), as the player's LateUpdate refreshes them.

@@ -12,6 +12,7 @@
 #include "content/FieldCatalog.h"
 #include "content/GameStart.h"
 #include "content/MissionSummary.h"
+#include "content/RunReport.h"
 #include "content/SceneTable.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Engine.h"
@@ -143,6 +144,7 @@ int Run(const Options& options) {
             std::fprintf(stderr, "player position: %.3f %.3f %.3f\n", p.x, p.y, p.z);
         }
         std::fputs(content::MissionSummary::Describe(engine).c_str(), stderr);
+        for (const std::string& line : content::RunReport::KitLines(engine)) std::fprintf(stderr, "%s\n", line.c_str());
     }
     return status;
 }

@@ -1,5 +1,7 @@
 #include "content/PlayerHud.h"
 
+#include <string>
+
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -16,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRenderer.h"
+#include "player/InventoryButtons.h"
 #include "player/Player.h"
 
 namespace content {
@@ -165,11 +168,99 @@ PlayerHud PlayerHud::Read(const AssetReader& hud) {
                 b.Fail(key, "the " + std::string(button.target == "Player" ? "player" : button.target) +
                                 " has no operation \"" + *name + "\"");
         button.label = b.StringOr("label", button.name);
+        button.hasArgument = b.Has("int");
+        button.argument = b.IntOr("int", 0, {.min = -1000.0, .max = 1000.0});
+        button.alwaysShown = b.BoolOr("alwaysShown", false);
         button.rect = ReadElement(b, {.color = {1.0f, 1.0f, 1.0f, 0.35f}});
         h.buttons.push_back(std::move(button));
     }
+
+    const AssetReader ammo = hud.Object("ammo");
+    h.magazineSlots = ammo.IntOr("slots", h.magazineSlots, {.min = 1.0, .max = 64.0});
+    h.magazineSlot = ReadElement(ammo.Object("slot"), {.color = {0.95f, 0.85f, 0.3f, 1.0f}});
+    h.magazineStep = ammo.Vector2Or("step", h.magazineStep, {.min = -2000.0, .max = 2000.0});
+    h.magazineBackground = ammo.ColorOr("background", h.magazineBackground);
+    h.ammoText1 = ReadElement(ammo.Object("ammoText1"), {.fontSize = 24});
+    h.slash = ReadElement(ammo.Object("slash"), {.fontSize = 24});
+    h.ammoText2 = ReadElement(ammo.Object("ammoText2"), {.fontSize = 24});
+    const AssetReader inventory = hud.Object("inventory");
+    h.inventoryPanel = ReadElement(inventory.Object("panel"), {.color = {0.0f, 0.0f, 0.0f, 0.6f}});
+    h.inventorySlot = ReadElement(inventory.Object("slot"), {.color = {1.0f, 1.0f, 1.0f, 0.35f}});
+    h.inventoryStep = inventory.Vector2Or("step", h.inventoryStep, {.min = -2000.0, .max = 2000.0});
+    h.inventorySlots = inventory.IntOr("slots", h.inventorySlots, {.min = 1.0, .max = 16.0});
     return h;
 }
+
+namespace {
+
+PlayerHud::Element Stepped(PlayerHud::Element first, platform::Vector2 step, int i) {
+    first.position = first.position + step * static_cast<float>(i);
+    return first;
+}
+
+// One bar per magazine slot over its background, all hidden: the player shows the ones the
+// item in hand carries.
+void BuildAmmoDisplay(const PlayerHud& hud, platform::Transform& top, Player& player) {
+    for (int i = 0; i < hud.magazineSlots; ++i) {
+        const std::string n = std::to_string(i);
+        platform::GameObject* back = UiObject("MagBackground" + n, top, Stepped(hud.magazineSlot, hud.magazineStep, i));
+        platform::Image* backImage = back->AddComponent<platform::Image>();
+        backImage->color = hud.magazineBackground;
+        backImage->raycastTarget = false;
+        back->SetActive(false);
+        platform::GameObject* bar = UiObject("Mag" + n, top, Stepped(hud.magazineSlot, hud.magazineStep, i));
+        platform::Image* fill = bar->AddComponent<platform::Image>();
+        fill->color = hud.magazineSlot.color;
+        fill->type = platform::Image::Type::Filled;
+        fill->fillMethod = platform::Image::FillMethod::Vertical;
+        fill->fillOrigin = 0;
+        fill->raycastTarget = false;
+        bar->SetActive(false);
+        player.magBackgrounds.push_back(back);
+        player.mags.push_back(fill);
+    }
+    player.ammoText1 = Label("AmmoText1", top, hud.ammoText1, "");
+    platform::Text* slash = Label("Slash", top, hud.slash, "/");
+    player.ammoText2 = Label("AmmoText2", top, hud.ammoText2, "");
+    player.ammoText1->alignment = platform::Text::Alignment::MiddleRight;
+    slash->alignment = platform::Text::Alignment::MiddleCenter;
+    player.slash = &slash->gameObject();
+    for (platform::Component* shown : {static_cast<platform::Component*>(player.ammoText1.get()),
+                                       static_cast<platform::Component*>(slash),
+                                       static_cast<platform::Component*>(player.ammoText2.get())})
+        shown->gameObject().SetActive(false);
+}
+
+// The panel of slot buttons, hidden until the inventory toggle shows it. It sits outside the
+// touch controls, so the desktop's inventory key opens it too.
+void BuildInventoryPanel(const PlayerHud& hud, platform::Transform& top, Player& player) {
+    platform::GameObject* panel = UiObject("InventoryHolder", top, hud.inventoryPanel);
+    platform::Image* back = panel->AddComponent<platform::Image>();
+    back->color = hud.inventoryPanel.color;
+    InventoryButtons* buttons = top.gameObject().AddComponent<InventoryButtons>();
+    buttons->player = &player;
+    for (int i = 0; i < hud.inventorySlots; ++i) {
+        platform::GameObject* object =
+            UiObject("InventorySlot" + std::to_string(i), panel->transform(), Stepped(hud.inventorySlot, hud.inventoryStep, i));
+        platform::Image* face = object->AddComponent<platform::Image>();
+        face->color = hud.inventorySlot.color;
+        platform::Button* button = object->AddComponent<platform::Button>();
+        button->onClick.AddCall(&player, "ChangeWeapon", platform::UIEvent::Argument::Int(i));
+        PlayerHud::Element caption = hud.inventorySlot;
+        caption.anchor = {0.5f, 0.5f};
+        caption.position = {};
+        caption.color = platform::Color::white();
+        platform::Text* label = Label("InventorySlot" + std::to_string(i) + "Label", object->transform(), caption,
+                                      std::to_string(i + 1));
+        label->alignment = platform::Text::Alignment::MiddleCenter;
+        buttons->buttons.push_back(object);
+        buttons->labels.push_back(label);
+    }
+    panel->SetActive(false);
+    player.inventoryHolder = panel;
+}
+
+}  // namespace
 
 platform::GameObject* PlayerHud::Build(Player& player) const {
     platform::GameObject* root = platform::GameObject::Create("HUD");
@@ -209,13 +300,16 @@ platform::GameObject* PlayerHud::Build(Player& player) const {
         UiObject("PlayButtons", touchControls->transform(), {.anchor = {0.0f, 0.0f}});
     playButtons->GetComponent<platform::RectTransform>()->Stretch();
     for (const ButtonLayout& layout : buttons) {
-        platform::GameObject* object = UiObject(layout.name, playButtons->transform(), layout.rect);
+        platform::Transform& parent = layout.alwaysShown ? touchControls->transform() : playButtons->transform();
+        platform::GameObject* object = UiObject(layout.name, parent, layout.rect);
         platform::Image* face = object->AddComponent<platform::Image>();
         face->color = layout.rect.color;
         platform::Button* button = object->AddComponent<platform::Button>();
         // A player built without the named component leaves the button unbound.
         platform::Component* target = TargetOf(player, layout.target);
-        if (target && !layout.call.empty()) button->onClick.AddCall(target, layout.call);
+        const platform::UIEvent::Argument argument =
+            layout.hasArgument ? platform::UIEvent::Argument::Int(layout.argument) : platform::UIEvent::Argument::None();
+        if (target && !layout.call.empty()) button->onClick.AddCall(target, layout.call, argument);
         if (target && !layout.press.empty()) button->onPointerDown.AddCall(target, layout.press);
         if (target && !layout.release.empty()) button->onPointerUp.AddCall(target, layout.release);
         PlayerHud::Element caption = layout.rect;
@@ -226,6 +320,8 @@ platform::GameObject* PlayerHud::Build(Player& player) const {
             platform::Text::Alignment::MiddleCenter;
     }
     player.playButtons = playButtons;
+    BuildAmmoDisplay(*this, top, player);
+    BuildInventoryPanel(*this, top, player);
 
     if (player.handleInteraction) BuildPrompt(*this, top, *player.handleInteraction);
     platform::GameObject* dotObject = UiObject("CentreDot", top, dot);

@@ -36,6 +36,9 @@ public:
         std::string release;
         std::string label;
         Element rect;
+        int argument = 0;            // passed to the call when hasArgument (a slot for ChangeWeapon)
+        bool hasArgument = false;
+        bool alwaysShown = false;    // outside the play buttons: the inventory toggle, which hides them
     };
 
     platform::Vector2 referenceResolution{1280.0f, 720.0f};
@@ -49,6 +52,21 @@ public:
     float joystickRadius = 100.0f;
     float joystickDeadZone = 0.1f;
     std::vector<ButtonLayout> buttons;
+    // The ammunition display: a bar over its background per magazine slot, from the first slot's
+    // rect a step apart, and the shell-fed gun's two counts with the slash between them.
+    int magazineSlots = 6;
+    Element magazineSlot;
+    platform::Vector2 magazineStep{0.0f, 0.0f};
+    platform::Color magazineBackground{0.0f, 0.0f, 0.0f, 0.5f};
+    Element ammoText1;
+    Element slash;
+    Element ammoText2;
+    // The inventory panel (hidden at start) and a button per slot, from the first slot's rect a
+    // step apart, each running ChangeWeapon with its slot.
+    Element inventoryPanel;
+    Element inventorySlot;
+    platform::Vector2 inventoryStep{0.0f, 0.0f};
+    int inventorySlots = 6;
     // The interaction prompt (a panel with its text and the hold's filled indicator, inside it)
     // and the centre dot. None of them takes touches: a touch that starts on them still steers.
     Element prompt;
@@ -60,7 +78,8 @@ public:
     static PlayerHud Read(const platform::AssetReader& hud);
 
     // Builds the canvas as a root object and wires the player's bars, labels, fade image,
-    // joystick and play buttons, and the interaction handler's prompt. Returns the canvas object.
+    // joystick and play buttons, the ammunition display, the inventory panel and the interaction
+    // handler's prompt. Returns the canvas object.
     platform::GameObject* Build(Player& player) const;
 };
 

@@ -1,5 +1,9 @@
 #include "content/PlayerPrefab.h"
 
+#include <algorithm>
+#include <map>
+#include <memory>
+
 #include <utility>
 
 #include "content/ContentResolver.h"
@@ -21,6 +25,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/core/Prefab.h"
+#include "platform/render/Light.h"
 #include "platform/render/PostProcessVolume.h"
 #include "interaction/HandleInteraction.h"
 #include "foundation/CheckPoints.h"
@@ -65,6 +71,28 @@ platform::BoxCollider* SoundVolume(const std::string& name, std::string_view tag
     return box;
 }
 
+// The chemical light the player drops: a glowing stick with its point light and no collider, so
+// nothing walks into it and no ray stops on it. One template per player asset, kept for the run,
+// as the player points at it.
+const platform::Prefab* ChemLightTemplate(const std::string& assetName, const PlayerPrefab::ChemLight& look) {
+    static std::map<std::string, std::unique_ptr<platform::Prefab>> templates;
+    std::unique_ptr<platform::Prefab>& slot = templates[assetName];
+    if (!slot) slot = std::make_unique<platform::Prefab>();
+    slot->name = "ChemLight";
+    slot->rotation = platform::Quaternion::Euler(look.rotation);
+    slot->build = [look](platform::GameObject& root) {
+        platform::GameObject* stick =
+            Primitives::Box("Stick", &root.transform(), {0.0f, look.height, 0.0f}, {}, look.size, look.color, false);
+        (void)stick;
+        platform::Light* light = root.AddComponent<platform::Light>();
+        light->type = platform::Light::Type::Point;
+        light->color = look.color;
+        light->intensity = look.intensity;
+        light->range = look.range;
+    };
+    return slot.get();
+}
+
 }  // namespace
 
 const platform::FieldTable& PlayerPrefab::Mover::Fields() {
@@ -98,6 +126,17 @@ const platform::FieldTable& PlayerPrefab::Head::Fields() {
         .Float("radius", &Head::radius, {.min = 0.01, .max = 1.0, .unit = "m"})
         .Float("drag", &Head::drag, {.min = 0.0})
         .Float("angularDrag", &Head::angularDrag, {.min = 0.0});
+    return table;
+}
+
+const platform::FieldTable& PlayerPrefab::ChemLight::Fields() {
+    static const platform::FieldTable table = platform::FieldTable::Of<ChemLight>("PlayerPrefab chemLight")
+        .Color("color", &ChemLight::color)
+        .Float("intensity", &ChemLight::intensity, {.min = 0.0, .max = 100.0})
+        .Float("range", &ChemLight::range, {.min = 0.1, .max = 100.0, .unit = "m"})
+        .Vector3("size", &ChemLight::size, {.min = 0.001, .max = 1.0, .unit = "m"})
+        .Vector3("rotation", &ChemLight::rotation, {.unit = "deg"})
+        .Float("height", &ChemLight::height, {.min = 0.0, .max = 2.0, .unit = "m"});
     return table;
 }
 
@@ -141,11 +180,32 @@ platform::AssetError PlayerPrefab::Read(const AssetReader& file, PlayerPrefab& o
         prefab.weapons.push_back(std::move(profile));
     }
 
-    const std::string breaching = file.StringOr("breachingShotgun", "");
-    if (file.ok() && nested.ok() && !breaching.empty()) {
-        WeaponProfile profile;
-        nested = WeaponProfile::Load(breaching, profile);
-        prefab.breachingShotgun.push_back(std::move(profile));
+    const auto optionalProfiles = [&](std::string_view key, std::vector<WeaponProfile>& into, bool list) {
+        const AssetReader member = file.OptionalMember(key);
+        if (!member.present()) return;
+        const AssetReader names = list ? member.AsArray() : member;
+        const int count = list ? names.size() : 1;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = list ? names.At(i).AsString() : member.AsString();
+            if (!file.ok() || nested.failed()) return;
+            WeaponProfile profile;
+            nested = WeaponProfile::Load(name, profile);
+            into.push_back(std::move(profile));
+        }
+    };
+    optionalProfiles("breachingShotgun", prefab.breachingShotgun, false);
+    optionalProfiles("grenades", prefab.grenades, true);
+    optionalProfiles("syringe", prefab.syringe, false);
+    ChemLight::Fields().Read(file.OptionalObject("chemLight"), prefab.chemLight);
+    // The display needs a slot for every magazine any item starts with.
+    if (file.ok() && nested.ok()) {
+        int most = 0;
+        for (const std::vector<WeaponProfile>* group :
+             {&prefab.weapons, &prefab.breachingShotgun, &prefab.grenades, &prefab.syringe})
+            for (const WeaponProfile& w : *group) most = std::max(most, w.noOfmags);
+        if (prefab.hud.magazineSlots < most)
+            file.Fail("hud", "ammo.slots is " + std::to_string(prefab.hud.magazineSlots) +
+                                 ", but an item carries " + std::to_string(most) + " magazines");
     }
 
     prefab.player_.Check(file.Object("player"), &ReadPlayer);
@@ -216,6 +276,9 @@ Player* PlayerPrefab::Spawn(Vector3 feet, float yaw, platform::PostProcessVolume
     platform::Transform* holder = pivot("Weapons", *player->bobPivot);
     for (const WeaponProfile& profile : weapons) player->allWeapons.push_back(profile.Build(*holder));
     for (const WeaponProfile& profile : breachingShotgun) player->breachingShotgun = profile.Build(*holder);
+    for (const WeaponProfile& profile : grenades) player->grenades.push_back(profile.Build(*holder));
+    for (const WeaponProfile& profile : syringe) player->syringe = profile.Build(*holder);
+    player->camLight = ChemLightTemplate(assetName, chemLight);
 
     platform::GameObject* legsObject = Primitives::Box("Legs", &body, legs.position, {}, legs.size, legs.color, false);
     legsObject->layer = layer;

@@ -53,6 +53,7 @@ namespace content {
 //   ├─ GunAudio, FootStepAudio, WarnAudio   audio sources
 //   ├─ AudioCollider   gunshot volume (trigger box, tag "audioCollider")
 //   └─ WarnAudioCollider  shout volume (trigger box, tag "warnAudioCollider")
+//   (the breaching shotgun, grenade items and syringe hang under Weapons beside the guns)
 //   BulletImpactAudio  a root of its own: the shot places it by its local position
 //   HUD                the canvas (PlayerHud)
 class PlayerPrefab {
@@ -104,7 +105,21 @@ public:
     float volumeHeight = 3.0f;  // the gunshot and shout volumes' height; their width starts at 0
     PlayerHud hud;
     std::vector<WeaponProfile> weapons;
+    // The rest of the kit, each slotted after the loadout's two guns: the breaching shotgun,
+    // the grenade items in order, the syringe (each optional), and the chemical light it drops.
     std::vector<WeaponProfile> breachingShotgun;  // none or one
+    std::vector<WeaponProfile> grenades;
+    std::vector<WeaponProfile> syringe;           // none or one
+    struct ChemLight {
+        static const platform::FieldTable& Fields();
+        platform::Color color{0.4f, 1.0f, 0.35f, 1.0f};
+        float intensity = 1.2f;
+        float range = 3.5f;
+        platform::Vector3 size{0.025f, 0.025f, 0.15f};  // the stick lying on the floor
+        platform::Vector3 rotation{0.0f, 0.0f, 0.0f};   // its pose as dropped
+        float height = 0.02f;                           // above the player's feet
+    };
+    ChemLight chemLight;
 
     static platform::AssetError Load(std::string_view assetName, PlayerPrefab& out);
     static platform::AssetError Read(const platform::AssetReader& file, PlayerPrefab& out);

@@ -11,9 +11,11 @@
 #include "platform/assets/FieldTable.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
+#include "foundation/WeaponType.h"
 
 namespace platform {
 class GameObject;
+class Prefab;
 class Transform;
 }  // namespace platform
 class Gun;
@@ -33,12 +35,23 @@ public:
         platform::Color color{0.15f, 0.15f, 0.16f, 1.0f};
         platform::Vector3 armsSize{0.3f, 0.1f, 0.45f};    // the forearms holding it
         platform::Color armsColor{0.1f, 0.12f, 0.2f, 1.0f};
-        platform::Vector3 muzzle{0.0f, 0.0f, 0.32f};      // the flash, ahead of the barrel
+        platform::Vector3 muzzle{0.0f, 0.0f, 0.32f};      // the flash, ahead of the barrel; a grenade's hand
+        platform::Vector3 magazine{0.04f, 0.14f, 0.06f};  // the detachable magazine of a magazine-fed gun
+        platform::Vector3 magazinePosition{0.0f, -0.1f, 0.06f};
+        platform::Vector3 leftHand{-0.12f, -0.05f, 0.1f};  // where the left hand takes it, under the arms
+        float thrownRadius = 0.04f;                        // a grenade as it flies
+        float thrownMass = 0.4f;
+        // What a throw clones: the mission's flash or smoke template, or a plain ball of the
+        // radius and mass above (for rigs without grenade templates).
+        enum class Thrown : int32_t { ball = 0, smokeGrenade = 1, flashGrenade = 2 };
+        Thrown thrown = Thrown::ball;
     };
 
     std::string assetName;
     std::string objectName;                      // the weapon object's name ("M4")
-    std::shared_ptr<const Weapon> weapon;        // its item record, matched against the loadout
+    std::shared_ptr<const Weapon> weapon;        // its item record (guns only), matched against the loadout
+    WeaponType kind = WeaponType::gun;
+    int noOfmags = 0;                            // magazines carried at start, for the display's slots
     platform::AnimatorControllerPtr armsController;
     platform::AnimatorControllerPtr gunController;
     platform::Vector3 hipPosition;               // local pose of the weapon object at the hip
@@ -55,6 +68,9 @@ public:
     void ApplyTo(Gun& gun) const;
 
 private:
+    void BuildMagazine(platform::GameObject& model, platform::GameObject& arms) const;
+    const platform::Prefab* Thrown() const;
+
     platform::CheckedFields<Gun> gun_;  // the checked "gun" object
 };
 

@@ -22,6 +22,16 @@ enum class GameAction : int {
     Interact,
     Settings,   // a mission: open the settings panel
     DebugKill,
-    Fire,       // pressed: one pull of the trigger; held: automatic fire
+    Fire,           // pressed: one pull of the trigger, or a grenade's throw; held: automatic fire
+    Reload,         // reload keeping the magazine (a shell reload for a shell-fed gun)
+    DropReload,     // reload dropping the magazine
+    Slot1,          // the inventory's slots, in order
+    Slot2,
+    Slot3,
+    Slot4,
+    Slot5,
+    Slot6,
+    ChemLight,      // drop a chemical light
+    Inventory,      // show or hide the inventory panel
     Count
 };

@@ -10,7 +10,7 @@ struct StartUpInventory {
     // Matched against Weapon::itemName by the mission player and the lobby walker.
     std::string primaryItem = "M4";
     // Matched against the name of the weapon's item asset itself.
-    std::string secondaryItem = "Glock";
+    std::string secondaryItem = "EDER22";
 
     // The officers' colour scheme; the colour screen keeps at most one set. Blue is the
     // scheme every player owns from the start.

@@ -6,30 +6,22 @@
 
 Gun::~Gun() = default;
 
-void Gun::Start() {
-    // A weapon that is never drawn never fills its magazines: this runs at its first activation.
+void Gun::OnEnable() {
+    // The counts are filled the moment the item is first drawn, before anything that draws it
+    // (the player's start, a switch) shows them; a weapon never drawn never fills its magazines.
+    if (!filled_) Fill();
+    // Drawing the syringe is using it: its injection animation starts as soon as it is in hand.
+    // Its controllers keep what is set here although they wake after it.
+    if (weaponType != WeaponType::healing) return;
+    if (armsAnim) armsAnim->SetBool("use", true);
+    if (gunAnim) gunAnim->SetBool("use", true);
+}
+
+void Gun::Fill() {
+    filled_ = true;
     shotGunTotalAmmo = magazineSize * noOfmags;
     shotGunHoldAmmo = magazineSize;
     for (int i = 0; i < noOfmags; ++i) mags.push_back(magazineSize);
     // The sway starts from the weapon's rest pose and settles towards identity plus sway.
     newWeaponRotation = transform().localEulerAngles();
-}
-
-void Gun::OnEnable() {
-    // Drawing the syringe is using it: its injection animation starts as soon as it is in hand.
-    if (weaponType != WeaponType::healing) return;
-    SetUse();
-    // The controllers sit on the item's own children, which are switched on after it and start
-    // over from their defaults when they are; so "use" is set once more when the draw is done.
-    StartSequence(SetUseOnceDrawn());
-}
-
-void Gun::SetUse() {
-    if (armsAnim) armsAnim->SetBool("use", true);
-    if (gunAnim) gunAnim->SetBool("use", true);
-}
-
-platform::Sequence Gun::SetUseOnceDrawn() {
-    co_await platform::NextFrame{};
-    SetUse();
 }

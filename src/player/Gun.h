@@ -23,7 +23,7 @@ class Weapon;
 // The profile of one item the player can hold (a firearm, a grenade or the healing syringe):
 // its damage model, magazines, fire mode, sounds, recoil, poses, sway and bob tuning, and the
 // few counters that belong to the weapon itself. The player reads it for almost everything it
-// does with the item in hand; the weapon itself only fills its magazines when first drawn and
+// does with the item in hand; the weapon itself only fills its counts when first drawn and
 // starts the syringe animation each time the syringe is drawn.
 class Gun : public platform::Component {
 public:
@@ -180,10 +180,9 @@ public:
 
     ~Gun() override;
 
-    void Start() override;
     void OnEnable() override;
 
 private:
-    void SetUse();
-    platform::Sequence SetUseOnceDrawn();
+    void Fill();
+    bool filled_ = false;  // the counts were filled at the first activation
 };

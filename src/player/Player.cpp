@@ -37,7 +37,6 @@ const platform::MessageTable& Player::Messages() {
                                                     .Add("KickFalse", &Player::KickFalse)
                                                     .Add("TakeDamage", &Player::TakeDamage)
                                                     .Add("UnHolster", &Player::UnHolsterWeapon)
-                                                    .Add("holsterFalse", &Player::holsterFalse)
                                                     .Add("ArrestFalse", &Player::ArrestFalse)
                                                     .Add("ShootMobile", &Player::ShootMobile)
                                                     .Add("StopShoot", &Player::StopShoot)
@@ -48,7 +47,61 @@ const platform::MessageTable& Player::Messages() {
                                                     .Add("ResetSize", &Player::ResetSize)
                                                     .Add("PlayReloadAnim", &Player::PlayReloadAnim)
                                                     .Add("CanReloadTrue", &Player::CanReloadTrue)
-                                                    .Add("StartReloadEnd", &Player::StartReloadEnd);
+                                                    .Add("StartReloadEnd", &Player::StartReloadEnd)
+                                                    // reloading
+                                                    .Add("MagSwitch", &Player::MagSwitch)
+                                                    .Add("MagDrop", &Player::MagDrop)
+                                                    .Add("RealisticReloadSwitch", &Player::RealisticReloadSwitch)
+                                                    .Add("RealisticReloadDrop", &Player::RealisticReloadDrop)
+                                                    .Add("ShotGunReload", &Player::ShotGunReload)
+                                                    .Add("ReloadSwitch", &Player::ReloadSwitch)
+                                                    .Add("ReloadDrop", &Player::ReloadDrop)
+                                                    .Add("ReloadFalse", &Player::ReloadFalse)
+                                                    .Add("ShotGunReloadEnd", &Player::ShotGunReloadEnd)
+                                                    .Add("ShotgunReloadEndFalse", &Player::ShotgunReloadEndFalse)
+                                                    .Add("StopReload", &Player::StopReload)
+                                                    .Add("ReloadSound", &Player::ReloadSound)
+                                                    .Add("QuickReloadSound", &Player::QuickReloadSound)
+                                                    .Add("UIMagSwitch", &Player::UIMagSwitch)
+                                                    .Add("MagsSetActiveFalse", &Player::MagsSetActiveFalse)
+                                                    .Add("ReloadPart1", &Player::ReloadPart<1>)
+                                                    .Add("ReloadPart2", &Player::ReloadPart<2>)
+                                                    .Add("ReloadPart3", &Player::ReloadPart<3>)
+                                                    .Add("ReloadPart4", &Player::ReloadPart<4>)
+                                                    .Add("ReloadPart5", &Player::ReloadPart<5>)
+                                                    .Add("ReloadPart6", &Player::ReloadPart<6>)
+                                                    .Add("ReloadPart7", &Player::ReloadPart<7>)
+                                                    .Add("ReloadPart8", &Player::ReloadPart<8>)
+                                                    .Add("ReloadPart9", &Player::ReloadPart<9>)
+                                                    .Add("ReloadPart10", &Player::ReloadPart<10>)
+                                                    .Add("ReloadPart11", &Player::ReloadPart<11>)
+                                                    .Add("ReloadPart12", &Player::ReloadPart<12>)
+                                                    .Add("QuickReloadPart1", &Player::QuickReloadPart<1>)
+                                                    .Add("QuickReloadPart2", &Player::QuickReloadPart<2>)
+                                                    .Add("QuickReloadPart3", &Player::QuickReloadPart<3>)
+                                                    .Add("QuickReloadPart4", &Player::QuickReloadPart<4>)
+                                                    .Add("QuickReloadPart5", &Player::QuickReloadPart<5>)
+                                                    .Add("QuickReloadPart6", &Player::QuickReloadPart<6>)
+                                                    .Add("QuickReloadPart7", &Player::QuickReloadPart<7>)
+                                                    .Add("QuickReloadPart8", &Player::QuickReloadPart<8>)
+                                                    .Add("QuickReloadPart9", &Player::QuickReloadPart<9>)
+                                                    .Add("QuickReloadPart10", &Player::QuickReloadPart<10>)
+                                                    // inventory and equipment
+                                                    .Add("ChangeWeapon", &Player::ChangeWeapon)
+                                                    .Add("SwitchWeapon", &Player::SwitchWeapon)
+                                                    .Add("holsterFalse", &Player::holsterFalse)
+                                                    .Add("InventoryActive", &Player::InventoryActive)
+                                                    .Add("ThrowGrenade", &Player::ThrowGrenade)
+                                                    .Add("GrenadeSetFalse", &Player::GrenadeSetFalse)
+                                                    .Add("GrenadeSetTrue", &Player::GrenadeSetTrue)
+                                                    .Add("CheckGrenadeCount", &Player::CheckGrenadeCount)
+                                                    .Add("SetGrenadeAnimFlase", &Player::SetGrenadeAnimFlase)
+                                                    .Add("ChangeHeal", &Player::ChangeHeal)
+                                                    .Add("SyringrAnimFalse", &Player::SyringrAnimFalse)
+                                                    .Add("PlayEquipSound", &Player::PlayEquipSound)
+                                                    .Add("PlayUnEquipSound", &Player::PlayUnEquipSound)
+                                                    .Add("ChemLightDrop", &Player::ChemLightDrop)
+                                                    .Add("CamLightTrue", &Player::CamLightTrue);
     return table;
 }
 
@@ -62,6 +115,7 @@ void Player::Start() {
 
     currentHealth = health;
     halfScreenWidth = static_cast<float>(platform::Screen::width() / 2);
+    StartUpDisplay();
 
     StartSequence(C_FadeScreen(0.0f, 2.0f));
 }

@@ -358,7 +358,6 @@ public:
     static constexpr float kArrestReleaseDelay = 2.7f;
     void HolsterWeapon();
     void UnHolsterWeapon();
-    void holsterFalse();
     void ArrestFalse();
     void ScheduleArrestHandOff();
 
@@ -376,6 +375,58 @@ public:
     // The keyboard-and-mouse path, run in place of the touch path in the desktop scheme.
     void Inputs();
     void PlayerLook();
+
+    // --- reloading (PlayerReload.cpp): buttons, starts, the animation events the relay
+    // forwards, the sound parts and the ammunition display
+    void MagSwitch();
+    void MagDrop();
+    void RealisticReloadSwitch();
+    void RealisticReloadDrop();
+    void ShotGunReload();
+    void ReloadSwitch();
+    void ReloadDrop();
+    void ReloadFalse();
+    void ShotGunReloadEnd();
+    void ShotgunReloadEndFalse();
+    void StopReload();
+    // The desktop's fire press during a shell reload with a shell loaded: the reload stops, the
+    // gun fires once and its pump (or, without one, the reload's return) is booked.
+    void InterruptShellReload();
+    void ReloadSound(int index);
+    void QuickReloadSound(int index);
+    // The animation events ReloadPart1..12 and QuickReloadPart1..10: part N plays index N - 1.
+    template <int N>
+    void ReloadPart() { ReloadSound(N - 1); }
+    template <int N>
+    void QuickReloadPart() { QuickReloadSound(N - 1); }
+    void UIMagSwitch();
+    void MagsSetActiveFalse();
+    void StartUpDisplay();
+    // The shell labels show what the gun in hand holds.
+    void ShowShells();
+    void ShowShellsLoaded();
+
+    // --- inventory and equipment (PlayerInventory.cpp)
+    void ChangeWeapon(int index);
+    void SwitchWeapon();
+    void holsterFalse();
+    void InventoryActive();
+    // The fire button with a grenade in hand: one grenade is spent and the throw starts.
+    void GrenadeThrowStart();
+    void ThrowGrenade();
+    void GrenadeSetFalse();
+    void GrenadeSetTrue();
+    void CheckGrenadeCount();
+    void SetGrenadeAnimFlase();
+    void ChangeHeal();
+    void SyringrAnimFalse();
+    void PlayEquipSound();
+    void PlayUnEquipSound();
+    void ChemLightDrop();
+    void CamLightTrue();
+    // A throw has started and its grenade has not left the hand yet: a switch or a second
+    // throw now would spend a grenade that is never thrown.
+    bool throwPending = false;
 
     // --- stance, footstep and fade sequences
     platform::Sequence Run();
@@ -436,6 +487,9 @@ private:
     void SetVignetteIntensity(float intensity);
     float VignetteIntensity() const;
 
+    void KitInputs(bool grenadeInHand);
+
     platform::PostProcessProfilePtr vignetteProfile_;
+    bool cursorLockedBeforePanel_ = false;
     platform::Vector2 lookFingerStart_;   // where the look finger came down
 };

@@ -33,11 +33,6 @@ void Player::UnHolsterWeapon() {
     Invoke("holsterFalse", gun ? gun->equipDuration : 0.0f);
 }
 
-void Player::holsterFalse() {
-    SetOnItem(currentGun.get(), "equip", false);
-    holster = false;
-}
-
 void Player::ArrestFalse() { arresting = false; }
 
 void Player::ScheduleArrestHandOff() {

@@ -115,8 +115,10 @@ void Player::ShootMobile() {
     if (!isAlive) return;
     Gun* gun = currentGun.get();
     if (!gun) return;
-    // The grenade's throw comes with the inventory.
-    if (gun->weaponType == WeaponType::grenade) return;
+    if (gun->weaponType == WeaponType::grenade) {
+        GrenadeThrowStart();
+        return;
+    }
     if (gun->allowdToShoot) {
         shoot = true;
         return;

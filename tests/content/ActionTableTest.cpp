@@ -48,9 +48,13 @@ TEST(ActionTable, TheHelpOfEachSchemeListsItsActionsFromTheBindingsInForce) {
         {"W / Up Arrow", "move forward"}, {"S / Down Arrow", "move back"}, {"A / Left Arrow", "move left"},
         {"D / Right Arrow", "move right"}, {"Mouse", "look (the cursor is captured)"},
         {"Left Shift", "run while held"}, {"C", "crouch / stand up"}, {"Space", "jump"}, {"Q", "peek left"},
-        {"E", "peek right"}, {"Left button", "fire (hold for automatic fire)"},
+        {"E", "peek right"}, {"Left button", "fire (hold for automatic fire); throw the grenade in hand"},
         {"Right button", "aim / lower the sights"}, {"V", "shout a warning"},
         {"F", "act on what you look at (hold for the under-door camera); shout at nothing"},
+        {"R", "reload, keeping the magazine (shell by shell for a shotgun)"}, {"T", "reload, dropping the magazine"},
+        {"1", "primary weapon"}, {"2", "secondary weapon"}, {"3", "breaching shotgun"}, {"4", "first grenade"},
+        {"5", "second grenade"}, {"6", "syringe (only while bleeding)"}, {"G", "drop a chemical light"},
+        {"I", "inventory panel (frees the cursor to pick an item)"},
         {"Tab", "open the settings panel"}, {"F1", "this help"}, {"Escape", "quit"},
     };
     EXPECT_EQ(desktop.rows.size(), std::size(desktopRows));
@@ -60,7 +64,8 @@ TEST(ActionTable, TheHelpOfEachSchemeListsItsActionsFromTheBindingsInForce) {
     EXPECT_EQ(touch.title, "Touch controls");
     const Row touchRows[] = {
         {"Left half", "touch and drag: the joystick moves you"}, {"Right half", "drag to look around"},
-        {"Buttons", "fire, run, crouch, jump, peek left / right, aim"}, {"Mouse", "stands in for one finger"},
+        {"Buttons", "fire, run, crouch, jump, peek left / right, aim, RELOAD (keep the magazine), DROP (drop it), "
+                    "LIGHT (chemical light), INV (inventory panel: a button per item)"}, {"Mouse", "stands in for one finger"},
         {"Tab", "open the settings panel"}, {"F1", "this help"}, {"Escape", "quit"},
     };
     EXPECT_EQ(touch.rows.size(), std::size(touchRows));

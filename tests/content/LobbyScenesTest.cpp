@@ -205,7 +205,7 @@ TEST_F(LobbyScenes, TheLoadoutMarksBoughtWeaponsOffersLockedOnesAndChoosesOwnedO
     EXPECT_FLOAT_EQ(Find("M16Entry")->GetComponent<Image>()->color.a, 0.647f);
     EXPECT_TRUE(entry("AK47")->locked);
     EXPECT_FALSE(entry("M4")->locked);   // free, with no purchase stored
-    EXPECT_FALSE(entry("Glock")->locked);
+    EXPECT_FALSE(entry("EDER22")->locked);   // the built-in secondary
     EXPECT_EQ(TextOf("Dollars"), "650");
 
     Press("AK47Entry");
@@ -227,11 +227,9 @@ TEST_F(LobbyScenes, TheLoadoutMarksBoughtWeaponsOffersLockedOnesAndChoosesOwnedO
     EXPECT_EQ(loadout.primaryItem, "M16");
     EXPECT_TRUE(Shown("M16Model"));
     EXPECT_FALSE(Shown("AK47Buy"));
-    Press("EDER22Entry");   // locked secondary: its offer, no choice
-    EXPECT_EQ(loadout.secondaryItem, "Glock");
-    Press("GlockEntry");
-    EXPECT_EQ(loadout.secondaryItem, "Glock");
-    EXPECT_TRUE(Shown("GlockModel"));
+    Press("EDER22Entry");
+    EXPECT_EQ(loadout.secondaryItem, "EDER22");
+    EXPECT_TRUE(Shown("EDER22Model"));
 
     Press("BackButton");
     Step();
@@ -290,8 +288,8 @@ TEST_F(LobbyScenes, TheLoaderRefusesBadScreensWithOneLineAndBuildsNothing) {
          "scenes/loadout.json: weapons[1].key: keyed weapon 1 must be \"AK47L\", got \"MP5L\""},
         {1, "scenes/loadout.json", R"("name": "MP5")", R"("name": "AK47")",
          "scenes/loadout.json: weapons[2].name: a primary passes its item's itemName \"MP5\", not \"AK47\""},
-        {1, "ui/loadout.json", R"("name": "PriceTitle")", R"("name": "GlockBuy")",
-         "ui/loadout.json: GlockBuy: the name of weapon \"Glock\"'s row"},
+        {1, "ui/loadout.json", R"("name": "PriceTitle")", R"("name": "EDER22Buy")",
+         "ui/loadout.json: EDER22Buy: the name of weapon \"EDER22\"'s row"},
         {1, "scenes/loadout.json", R"("name": "AK47")", R"("name": "AK-47")",
          "scenes/loadout.json: weapons[1].name: a primary passes its item's itemName \"AK47\", not \"AK-47\""},
         {1, "scenes/loadout.json", R"("isLockedBools": [
@@ -378,7 +376,7 @@ TEST_F(LobbyScenes, EveryScreensControlsLieOnScreenApartAtThreeSizes) {
         ExpectLaidOut({Find("WatchAdPanel")}, "lobby's advertisement panel");
 
         Open(content::SceneTable::kLoadout);
-        for (const char* buy : {"M16Buy", "AK47Buy", "MP5Buy", "FBSBuy", "M4Buy", "EDER22Buy", "GlockBuy"})
+        for (const char* buy : {"M16Buy", "AK47Buy", "MP5Buy", "FBSBuy", "M4Buy", "EDER22Buy"})
             Find(buy)->SetActive(true);
         ExpectLaidOut({Find("LoadoutView")}, "loadout");
         Press("CustomizeButton");

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "GlTestWindow.h"
@@ -379,6 +380,37 @@ TEST_F(GlWorld, EachRendererTakesItsEightNearestLightsNotTheFirstMet) {
     EXPECT_EQ(renderer->lastFrame().pointLights, 9);
     EXPECT_EQ(At(f, *camera, {0, 0, 5}).r, 0);
     EXPECT_GT(At(f, *camera, {0, 0, 5}).g, 0);
+}
+
+// Chemical lights dropped all over the floor, then a flash going off against the wall: the flash
+// is the light made last, and still lights the wall it is nearest, however many lights came first.
+TEST_F(GlWorld, AFlashMadeAfterManyChemicalLightsStillLightsTheWallNearIt) {
+    for (const int lights : {20, GlRenderer::kMaxSceneLights + 10}) {
+        SCOPED_TRACE(lights);
+        RenderSettings::ambientLight = Color::black();
+        camera->transform().SetPosition({0, 0, 0});
+        MeshRenderer* wall = Shape(PrimitiveType::Quad, {0, 0, 5}, Color::white(), {4, 4, 1});
+        std::vector<GameObject*> made{&wall->gameObject()};
+        for (int i = 0; i < lights; ++i) {
+            // Behind the camera, farther from it than the flash, yet reaching the wall.
+            Light* chem = LightOf(Light::Type::Point, {-2.0f + 0.03f * static_cast<float>(i), -0.5f, -5.5f});
+            chem->color = Color::green();
+            chem->intensity = 0.05f;
+            chem->range = 12.0f;
+            made.push_back(&chem->gameObject());
+        }
+        Light* flash = LightOf(Light::Type::Point, {0, 0, 4.5f});
+        flash->color = Color::red();
+        flash->intensity = 4.0f;
+        flash->range = 2.0f;
+        made.push_back(&flash->gameObject());
+        const GlTestWindow::Frame f = Draw();
+        EXPECT_EQ(renderer->lastFrame().pointLights, std::min(lights + 1, GlRenderer::kMaxSceneLights));
+        EXPECT_GT(At(f, *camera, {0, 0, 5}).r, 100);
+        EXPECT_GT(At(f, *camera, {0, 0, 5}).g, 0) << "the chemical lights still count, the nearest of them";
+        for (GameObject* o : made) Destroy(o);
+        Draw();
+    }
 }
 
 TEST_F(GlWorld, HemisphereAmbientAndUnlitMaterials) {

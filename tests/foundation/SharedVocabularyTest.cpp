@@ -141,7 +141,7 @@ TEST(StartUpInventory, LivesAcrossSceneLoadsWithoutASaveStep) {
     Engine engine;
     const StartUpInventory& builtIn = engine.Record<StartUpInventory>();
     EXPECT_EQ(builtIn.primaryItem, "M4");
-    EXPECT_EQ(builtIn.secondaryItem, "Glock");
+    EXPECT_EQ(builtIn.secondaryItem, "EDER22");
     EXPECT_TRUE(builtIn.swatBlue);
     EXPECT_FALSE(builtIn.swatGreen || builtIn.swatBlack || builtIn.swatSnow || builtIn.swatMilitary ||
                  builtIn.swatDesert);

@@ -272,6 +272,8 @@ TEST(PlayerMovement, LegsParameters) {
         {"crouched sets nothing",
          [](Rig& r) {
              r.player->CrouchMobile();
+             // Hiding the legs returns their animator to its defaults; what is set after that stays.
+             r.Step();
              r.legsAnim->SetBool("walk", false);
              r.legsAnim->SetFloat("vInput", 0.25f);
          },

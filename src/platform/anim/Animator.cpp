@@ -142,9 +142,10 @@ void Animator::Rebind() {
 
 // ---- lifecycle ----
 
+// The return to the defaults happens on the way out, not on the way in: whatever a parent's
+// OnEnable, or anyone while the animator was off, set for its next life is still there when it
+// plays again. A first activation starts from the defaults SetController put in place.
 void Animator::OnEnable() {
-    // Coming back to life starts from the defaults, whatever was playing before.
-    Rebind();
     Animation::Of(gameObject().engine()).Register(*this);
     playing_ = true;
 }
@@ -152,6 +153,7 @@ void Animator::OnEnable() {
 void Animator::OnDisable() {
     playing_ = false;
     if (Animation* service = gameObject().engine().Service<Animation>()) service->Unregister(*this);
+    Rebind();
 }
 
 void Animator::OnDestroy() {

@@ -32,8 +32,9 @@ namespace platform {
 //      state returns to that rest rotation.
 //
 // Parameters set during a frame are seen by that frame's step 2. A disabled or deactivated
-// animator stands still; when it becomes active again it starts over from the default states,
-// weights and parameter values (weapons switched off and on again rely on it).
+// animator stands still and returns to its default states, weights and parameter values as it
+// goes off, so it plays again from there (weapons switched off and on again rely on it); what
+// is set while it is off, or by a parent's OnEnable in the activation that wakes it, is kept.
 class Animator : public Component {
 public:
     static constexpr float kKeepTime = -INFINITY;

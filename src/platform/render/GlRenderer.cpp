@@ -506,11 +506,25 @@ void GlRenderer::SetLights(const Camera& camera) {
     const RenderRegistry& registry = RenderRegistry::Of(camera.gameObject().engine());
     const Light* sun = BrightestSun(registry);
     sceneLightCount_ = 0;
+    const Vector3 eye = camera.transform().position();
     for (const Light* l : registry.lights()) {
         if (!std::isfinite(l->intensity) || l->intensity <= 0.0f || l->type == Light::Type::Directional) continue;
-        if (sceneLightCount_ >= kMaxSceneLights || !(l->range > 0.0f) || l->roomMask == 0) continue;
-        SceneLight& s = sceneLights_[static_cast<size_t>(sceneLightCount_++)];
+        if (!(l->range > 0.0f) || l->roomMask == 0) continue;
         const Vector3 p = l->transform().position();
+        const float fromEye = Vector3::Distance(eye, p);
+        // Past the limit the nearest to the camera are kept, so a light made late (a flash among
+        // many chemical lights) is never left out for being late.
+        int slot = sceneLightCount_;
+        if (sceneLightCount_ >= kMaxSceneLights) {
+            slot = 0;
+            for (int i = 1; i < kMaxSceneLights; ++i)
+                if (sceneLights_[static_cast<size_t>(i)].fromEye > sceneLights_[static_cast<size_t>(slot)].fromEye) slot = i;
+            if (!(fromEye < sceneLights_[static_cast<size_t>(slot)].fromEye)) continue;
+        } else {
+            ++sceneLightCount_;
+        }
+        SceneLight& s = sceneLights_[static_cast<size_t>(slot)];
+        s.fromEye = fromEye;
         s.posRange[0] = p.x;
         s.posRange[1] = p.y;
         s.posRange[2] = p.z;

@@ -38,7 +38,7 @@ class GlRenderer final : public EngineService {
 public:
     static constexpr ServiceSlot kSlot = ServiceSlot::SceneRenderer;
     static constexpr int kMaxPointLights = 8;      // per renderer
-    static constexpr int kMaxSceneLights = 128;    // point and spot lights considered per frame
+    static constexpr int kMaxSceneLights = 128;    // point and spot lights considered per frame: the nearest to the camera
     static constexpr int kShadowMapSize = 1024;
     static constexpr float kMinDynamicScale = 0.5f;
 
@@ -104,6 +104,7 @@ private:
         float color[3];
         float spot[4];
         uint32_t roomMask;
+        float fromEye;    // distance from the camera, which decides who stays past the limit
     };
     struct Plane {
         float a, b, c, d;

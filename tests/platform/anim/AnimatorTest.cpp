@@ -390,6 +390,76 @@ TEST(Animator, ReactivationStartsOverFromTheDefaults) {
     EXPECT_FALSE(a.GetBool("walk"));
 }
 
+// Sets "walk" on a child's animator from its own OnEnable, as an item does for its arms when drawn.
+class ParentSetsWalk : public Component {
+public:
+    Animator* child = nullptr;
+    void OnEnable() override {
+        if (child) child->SetBool("walk", true);
+    }
+};
+
+TEST(Animator, WhatIsSetWhileOffOrDuringTheActivationSurvivesIt) {
+    Engine engine;
+    GameObject* parent = GameObject::Create("item");
+    ParentSetsWalk* setter = parent->AddComponent<ParentSetsWalk>();
+    Rig r = MakeRig();
+    r.object->transform().SetParent(&parent->transform(), false);
+    setter->child = r.animator;
+    parent->SetActive(false);
+    EXPECT_FALSE(r.animator->GetBool("walk"));
+
+    // The parent wakes first and sets the bool; the child's own wake-up keeps it, so the
+    // first step already takes the transition it opens.
+    parent->SetActive(true);
+    Frames(engine, 1);
+    EXPECT_EQ(StateOf(*r.animator, 0), "Walk");
+
+    // Switched off mid-clip it goes back to its defaults at once; a bool set while it is off
+    // is kept for the next activation.
+    r.animator->SetBool("walk", false);
+    r.animator->SetLayerWeight(1, 0.75f);
+    setter->child = nullptr;
+    Frames(engine, 2);
+    ASSERT_EQ(StateOf(*r.animator, 0), "Idle");
+    r.animator->SetBool("aiming", true);
+    Frames(engine, 1);
+    ASSERT_EQ(StateOf(*r.animator, 1), "Raised");
+    parent->SetActive(false);
+    EXPECT_EQ(StateOf(*r.animator, 1), "Lowered");
+    EXPECT_FLOAT_EQ(r.animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f);
+    EXPECT_FALSE(r.animator->GetBool("aiming"));
+    EXPECT_FLOAT_EQ(r.animator->GetLayerWeight(1), 0.25f);
+    r.animator->SetInteger("weapon", 0);
+    parent->SetActive(true);
+    EXPECT_EQ(StateOf(*r.animator, 0), "Idle");
+    EXPECT_EQ(r.animator->GetInteger("weapon"), 0);
+    Frames(engine, 1);
+    EXPECT_EQ(StateOf(*r.animator, 0), "Holster");
+
+}
+
+// A handler that switches its own object off stops the walk there and leaves the animator at
+// its defaults, ready for the next activation.
+TEST(Animator, AHandlerSwitchingItsOwnObjectOffLeavesTheDefaults) {
+    Engine local;
+    Rig self = MakeRig();
+    self.log->onStep = EventLog::Reaction::Deactivate;
+    self.animator->SetInteger("weapon", 3);
+    self.animator->speed = 4.0f;  // the first frame reaches the Idle clip's Step at 0.25
+    Frames(local, 1);
+    EXPECT_FALSE(self.object->activeSelf());
+    EXPECT_EQ(self.log->lines, std::vector<std::string>{"f1:Step"});
+    EXPECT_EQ(StateOf(*self.animator, 0), "Idle");
+    EXPECT_FLOAT_EQ(self.animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f);
+    EXPECT_EQ(self.animator->GetInteger("weapon"), 1);
+    self.log->onStep = EventLog::Reaction::None;
+    self.object->SetActive(true);
+    Frames(local, 1);
+    EXPECT_EQ(Animation::Of(local).animatorCount(), 1);
+    EXPECT_EQ(self.log->lines, (std::vector<std::string>{"f1:Step", "f2:Step"}));
+}
+
 TEST(Animator, EventHandlersMayStopOrRedirectThePlayback) {
     const AnimatorControllerPtr twoSteps = FromText(R"({
         "layers": [{"name": "Base", "states": {
