@@ -219,6 +219,7 @@ struct SquadWorld {
         auto* source = o->AddComponent<NavMeshSource>();
         source->size = size;
         source->walkable = walkable;
+        if (walkable) o->AddComponent<BoxCollider>()->size = size;
     }
 
     void BuildDoor(float aiOpenDuration, bool locked) {
