@@ -807,15 +807,19 @@ platform::GameObject* AIManager::GetNearDoor() {
 
 // ---- the mission's population ----
 
+// The clones wake only once every draw of the set-up is made, so their own draws at waking (a
+// suspect's morale) come after the set-up's, in the order the set-up's are given.
 void AIManager::PopulateMission() {
-    PlaceClones(true);
-    PlaceClones(false);
+    std::vector<platform::Ref<platform::GameObject>> placed;
+    PlaceClones(true, placed);
+    PlaceClones(false, placed);
     DressSquad();
     LockDoors();
+    for (const platform::Ref<platform::GameObject>& clone : placed)
+        if (clone) clone->SetActive(true);
 }
 
-// Each clone is placed and typed before it wakes: activation is the last of its steps.
-void AIManager::PlaceClones(bool suspects) {
+void AIManager::PlaceClones(bool suspects, std::vector<platform::Ref<platform::GameObject>>& placed) {
     const std::vector<const platform::Prefab*>& templates = suspects ? enemies : hostages;
     for (AiSpawner& area : aiSpawner) {
         const int count = suspects ? area.noOfEnemies : area.noOfHostages;
@@ -837,7 +841,7 @@ void AIManager::PlaceClones(bool suspects) {
                 clone->transform().SetRotation(at->rotation());
             }
             area.enemySpawnList.erase(point);
-            clone->SetActive(true);
+            placed.emplace_back(clone);
         }
     }
 }

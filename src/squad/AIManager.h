@@ -189,7 +189,7 @@ private:
     void LoneRoutine(SwatAI& officer, bool isOfficer0);
     void DampThrowLayer(SwatAI& officer, float& velocity, float target) const;
     bool Officer1Arrived() const;
-    void PlaceClones(bool suspects);
+    void PlaceClones(bool suspects, std::vector<platform::Ref<platform::GameObject>>& placed);
     void DressSquad();
     void LockDoors();
 };
