@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/assets/FieldTable.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/MessageTable.h"
@@ -38,7 +39,9 @@ struct StartUpInventory;
 class AIManager : public platform::Component {
 public:
     PLATFORM_MESSAGES
+    PLATFORM_FIELDS
 
+    static constexpr int kShotgunClips = 5;  // the shotgun orders voice clip 4 without the flashbang
     static constexpr float kDefaultTimeToSwitch = 0.2f;
     static constexpr float kFollowStoppingDistance = 3.0f;
     static constexpr float kOpenIncrementDelay = 0.5f;  // OpenDoor's delayed step

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundation/SwatState.h"
+#include "platform/assets/FieldTable.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/MessageTable.h"
@@ -32,6 +33,7 @@ class SwatAITargetingSystem;
 class SwatAI : public platform::Component {
 public:
     PLATFORM_MESSAGES
+    PLATFORM_FIELDS
 
     static constexpr int kAimLayer = 1;
     static constexpr int kLocomotionLayer = 2;
