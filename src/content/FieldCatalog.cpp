@@ -28,6 +28,8 @@
 #include "player/Player.h"
 #include "suspects/BodyCollider.h"
 #include "suspects/EnemyAI.h"
+#include "squad/AIManager.h"
+#include "squad/SwatAI.h"
 
 namespace content {
 
@@ -66,6 +68,8 @@ const std::vector<const platform::FieldTable*>& FieldCatalog::Tables() {
         &SuspectAITargetingSystem::Fields(),
         &SwatAISensor::Fields(),
         &SwatAITargetingSystem::Fields(),
+        &SwatAI::Fields(),
+        &AIManager::Fields(),
     };
     return tables;
 }

@@ -87,7 +87,7 @@ const platform::Prefab& Effect(std::string_view tag) {
 
 }  // namespace
 
-MissionSetup MissionSetup::Build(Player& player, int noOfAgents, int sceneIndex) {
+MissionSetup MissionSetup::Build(Player& player, int noOfAgents, int sceneIndex, const SquadBuilder& squad) {
     platform::ActivationBatch batch(*platform::Engine::Current());
     MissionSetup out;
 
@@ -128,6 +128,8 @@ MissionSetup MissionSetup::Build(Player& player, int noOfAgents, int sceneIndex)
 
     BuildPooler();
     out.weaponHolder = &GameObject::Create("WeaponHolder")->transform();
+    // Still inside the batch: the manager wakes, and fills the house, with the squad in place.
+    if (squad) squad(*out.aiManager, *out.weaponHolder);
     return out;
 }
 

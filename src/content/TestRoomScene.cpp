@@ -10,6 +10,8 @@
 #include "content/MissionSetup.h"
 #include "content/PlayerPrefab.h"
 #include "content/SceneTable.h"
+#include "content/SquadSetup.h"
+#include "squad/AIManager.h"
 #include "content/SuspectLayout.h"
 #include "content/SuspectPrefab.h"
 #include "platform/core/Engine.h"
@@ -26,6 +28,7 @@ bool TestRoomScene::Build(platform::Engine& engine, std::string& error) {
     UnderDoorView view;
     SuspectLayout suspects;
     SuspectPrefab suspect;
+    SquadSetup squad;
     platform::AssetError problem = LevelLayout::Load(kLevel, level);
     if (problem.ok()) problem = DoorLayout::Load(kDoors, level, doors);
     if (problem.ok()) problem = PlayerPrefab::Load(kPlayer, player);
@@ -33,6 +36,7 @@ bool TestRoomScene::Build(platform::Engine& engine, std::string& error) {
     if (problem.ok()) problem = UnderDoorView::Load(kUnderDoorView, view);
     if (problem.ok()) problem = SuspectLayout::Load(kSuspects, doors, suspects);
     if (problem.ok()) problem = SuspectPrefab::Load(kSuspect, suspect);
+    if (problem.ok()) problem = SquadSetup::Load(kSquad, squad);
     if (problem.failed()) {
         error = problem.message;
         return false;
@@ -45,8 +49,12 @@ bool TestRoomScene::Build(platform::Engine& engine, std::string& error) {
     std::vector<DoorMain*> built;
     for (const DoorPrefab::Placement& placement : doors.doors) built.push_back(door.Build(placement, *mission, udcCamera));
 
-    const MissionSetup setup =
-        MissionSetup::Build(*mission, static_cast<int>(suspects.suspects.size()), SceneTable::kTestRoom);
+    const MissionSetup setup = MissionSetup::Build(
+        *mission, static_cast<int>(suspects.suspects.size()), SceneTable::kTestRoom,
+        [&](AIManager& manager, platform::Transform& holder) { squad.Build(manager, *mission, holder, {}); });
+    // The test room's doors keep the states its layout gives them (one plain, one locked), so the
+    // squad is given no door list: the set-up draws no locks here, and an approach opens no door
+    // on its way (the test house lists its doors).
     std::vector<DoorMain*> theirs;
     for (const SuspectPrefab::Placement& placement : suspects.suspects) {
         theirs.clear();

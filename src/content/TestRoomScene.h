@@ -25,6 +25,7 @@ public:
     static constexpr std::string_view kUnderDoorView = "prefabs/underdoor.json";
     static constexpr std::string_view kSuspects = "levels/testroom-suspects.json";
     static constexpr std::string_view kSuspect = "prefabs/suspect.json";
+    static constexpr std::string_view kSquad = "prefabs/squad.json";
 
     // Loads every asset first and creates nothing unless all of them are good; otherwise
     // returns false with the first bad asset's line in error.

@@ -22,5 +22,10 @@ enum class GameAction : int {
     Interact,
     Settings,   // a mission: open the settings panel
     DebugKill,
+    SquadCommand,  // the squad's command mode
+    SquadOrder1,   // the order boxes' buttons, by place
+    SquadOrder2,
+    SquadOrder3,
+    SquadOrder4,
     Count
 };

@@ -23,4 +23,10 @@ void Player::Inputs() {
     if (Input::GetActionDown(GameAction::Warn) && !warning) Warn();
 }
 
-void Player::PlayerLook() { FirstPersonMotion::MouseLook(*this, aiming ? aimSensitivity : sensitivity, x, y); }
+void Player::PlayerLook() {
+    if (lookHeld) {
+        x = y = swayX = swayY = 0.0f;
+        return;
+    }
+    FirstPersonMotion::MouseLook(*this, aiming ? aimSensitivity : sensitivity, x, y);
+}

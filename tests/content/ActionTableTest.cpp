@@ -50,6 +50,9 @@ TEST(ActionTable, TheHelpOfEachSchemeListsItsActionsFromTheBindingsInForce) {
         {"Left Shift", "run while held"}, {"C", "crouch / stand up"}, {"Space", "jump"}, {"Q", "peek left"},
         {"E", "peek right"}, {"Right button", "aim / lower the sights"}, {"V", "shout a warning"},
         {"F", "act on what you look at (hold for the under-door camera); shout at nothing"},
+        {"T", "squad command mode on / off"}, {"Z", "squad: Open, Follow or Kick, as the box shows"},
+        {"X", "squad: Breach, Go there or Shotgun"}, {"B", "squad: Clear the room"},
+        {"N", "squad: Clear with a flashbang"},
         {"Tab", "open the settings panel"}, {"F1", "this help"}, {"Escape", "quit"},
     };
     EXPECT_EQ(desktop.rows.size(), std::size(desktopRows));
