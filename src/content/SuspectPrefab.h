@@ -17,6 +17,7 @@
 #include "suspects/EnemyAI.h"
 
 namespace platform {
+class GameObject;
 class Transform;
 }  // namespace platform
 class AIManager;
@@ -105,6 +106,9 @@ public:
     // Builds a suspect; doors are those its placement names, in its order.
     EnemyAI* Build(const Placement& placement, std::span<DoorMain* const> doors, AIManager* aiManager,
                    platform::Transform* weaponHolder) const;
+    // The same into an existing root (a template's clone), placed and named by its caller.
+    EnemyAI* BuildInto(platform::GameObject& root, EnemyType enemyType, std::span<DoorMain* const> doors,
+                       AIManager* aiManager, platform::Transform* weaponHolder) const;
 
 private:
     platform::CheckedFields<EnemyAI> enemy_;
