@@ -30,6 +30,11 @@ namespace content {
 
 namespace {
 
+// The thrown flashbang's template outlives the scene's builder, which the officers' throws do.
+struct ThrownFlashbang {
+    platform::Prefab prefab;
+};
+
 using platform::AssetReader;
 using platform::Color;
 using platform::GameObject;
@@ -226,7 +231,9 @@ SwatPrefab::Built SwatPrefab::Build(int index, Vector3 position, float yaw, AIMa
     ai->gunAudioSource = weapons;
     ai->weaponHolder = weaponHolder;
     ai->button = bangButton;
-    ai->flashGrenade = &flashbang;
+    platform::Prefab& thrown = platform::Engine::Current()->Record<ThrownFlashbang>().prefab;
+    thrown = flashbang;
+    ai->flashGrenade = &thrown;
     built.ai = ai;
 
     GameObject* bodyRoot = Node("body", r, {}, layer);
