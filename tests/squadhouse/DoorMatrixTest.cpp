@@ -167,11 +167,13 @@ TEST_P(DoorMatrix, EveryOrderOnThisDoorEndsWithTheSquadInside) {
                         }
                         // Then a follow order brings them to the player.
                         m.FollowPlayerOnClick();
-                        h.Frames(150);
-                        for (SwatAI* officer : {m.swat0.get(), m.swat1.get()}) {
-                            if (!officer) continue;
-                            EXPECT_LE(Flat(officer->transform().position(), m.player->position()), 3.6f);
-                        }
+                        auto near = [&] {
+                            for (SwatAI* officer : {m.swat0.get(), m.swat1.get()})
+                                if (officer && Flat(officer->transform().position(), m.player->position()) > 3.6f) return false;
+                            return true;
+                        };
+                        for (int i = 0; i < static_cast<int>(kBound / kDt) && !near(); ++i) h.Frames(1);
+                        EXPECT_TRUE(near()) << "the follow order brings both to the player";
                     }
 }
 
