@@ -89,7 +89,7 @@ level = {
     "sun": {"rotation": [28, 80, 0], "color": [1, 0.95, 0.86], "intensity": 1.1},
     "effects": {"vignette": {"enabled": True, "intensity": 0, "smoothness": 0.4, "color": [0.45, 0, 0]},
                 "colorGrading": {"enabled": False}, "grain": {"enabled": False}},
-    "playerStart": {"position": [1.5, 0, 1.5], "yaw": 45},
+    "playerStart": {"position": [2.5, 0, 3.0], "yaw": 90},
     "ambient": {"sky": [0.36, 0.38, 0.43], "ground": [0.3, 0.28, 0.26]},
     "decor": decor,
     "lamps": lamps,
