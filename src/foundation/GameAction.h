@@ -22,6 +22,7 @@ enum class GameAction : int {
     Interact,
     Settings,   // a mission: open the settings panel
     DebugKill,
+    Fire,       // pressed: one pull of the trigger; held: automatic fire
     SquadCommand,  // the squad's command mode
     SquadOrder1,   // the order boxes' buttons, by place
     SquadOrder2,
