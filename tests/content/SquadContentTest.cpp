@@ -19,7 +19,10 @@
 #include "platform/anim/Animator.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/input/InputService.h"
+#include "platform/input/ScriptedInputSource.h"
 #include "platform/physics/LayerMask.h"
+#include "player/Player.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "squad/AIManager.h"
@@ -151,4 +154,35 @@ TEST(SquadContent, TheTestHouseIsFilledFromItsAreas) {
     for (const auto& object : engine.objects())
         if (object->GetComponent<Hostage>() && object->activeSelf()) ++civilians;
     EXPECT_EQ(civilians, 6);
+}
+
+// On the desktop the squad's keys press the shown boxes' buttons: T turns command mode on, Z on
+// the entrance box opens the open box, which brings the door orders and frees the cursor (the
+// mouse turns nothing), and B orders the clearance.
+TEST(SquadContent, TheSquadsKeysPressTheShownButtons) {
+    platform::Engine engine;
+    platform::InputService::Of(engine).SetControlScheme(platform::ControlScheme::Desktop);
+    content::SceneTable::RegisterAll(engine.scenes());
+    std::string error;
+    ASSERT_TRUE(engine.LoadSceneNow(content::SceneTable::kTestRoom, error)) << error;
+    auto* source = platform::InputService::Of(engine).AddSource(std::make_unique<platform::ScriptedInputSource>());
+    ASSERT_TRUE(source->LoadText(R"({"events": [{"frames": [10, 10], "key": "T"}, {"frames": [20, 20], "key": "Z"},
+                                                {"frames": [30, 30], "key": "B"}]})", "squad keys").ok());
+    AIManager& m = *AIManager::instance;
+    Player& player = *m.playerScrit;
+    // Facing the plain door's entrance from the south.
+    player.transform().SetPositionAndRotation({-4.0f, 0.1f, 3.5f}, platform::Quaternion::identity());
+    player.xRotation = 0.0f;
+    for (int i = 0; i < 15; ++i) engine.Step(1.0f / 60.0f);
+    EXPECT_TRUE(m.canSwatInteract);
+    EXPECT_TRUE(m.entranceInteractionBox->activeSelf());
+    EXPECT_EQ(m.door->gameObject().name, "DoorPlain");
+    for (int i = 0; i < 10; ++i) engine.Step(1.0f / 60.0f);
+    EXPECT_TRUE(m.openEntranceInteractionBox->activeSelf());
+    EXPECT_TRUE(engine.Find("DoorOrders")->activeSelf()) << "the door orders show with the open box";
+    EXPECT_TRUE(player.lookHeld);
+    EXPECT_TRUE(m.clearOrderCompleted);
+    for (int i = 0; i < 10; ++i) engine.Step(1.0f / 60.0f);
+    EXPECT_FALSE(m.clearOrderCompleted) << "B ordered the clearance";
+    EXPECT_TRUE(m.executingOperation);
 }
