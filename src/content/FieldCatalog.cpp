@@ -32,6 +32,10 @@
 #include "suspects/EnemyAI.h"
 #include "squad/AIManager.h"
 #include "squad/SwatAI.h"
+#include "suspects/Hostage.h"
+#include "suspects/MyExplosion.h"
+#include "interaction/C4.h"
+#include "interaction/Report.h"
 
 namespace content {
 
@@ -68,6 +72,10 @@ const std::vector<const platform::FieldTable*>& FieldCatalog::Tables() {
         &RewardedAds::Fields(),
         &EnemyAI::Fields(),
         &BodyCollider::Fields(),
+        &Hostage::Fields(),
+        &MyExplosion::Fields(),
+        &Report::Fields(),
+        &C4::Fields(),
         &SuspectAISensor::Fields(),
         &SuspectAITargetingSystem::Fields(),
         &SwatAISensor::Fields(),

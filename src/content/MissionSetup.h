@@ -11,6 +11,10 @@ class GameManager;
 class Player;
 
 namespace content {
+class BombLayout;
+}  // namespace content
+
+namespace content {
 
 // The mission's scene-wide pieces: the scoreboard (GameManager) with its two panels, the
 // squad manager the suspects' sensors read, the pooler of hit effects, and the holder that
@@ -20,6 +24,7 @@ namespace content {
 //   ├─ EndMissionPanel   shown by the scoreboard once no suspect is left; its button opens the results
 //   └─ GameOverPanel     the results: mission line, grade, tallies, dollars; buttons to play again
 //   GameManager, AIManager, ObjectPooler (BloodFlow, WoodSmoke, WoodDecal), WeaponHolder
+//   C4 and its BombPoints, in a bomb mission (the manager moves the bomb when it wakes)
 //
 // The pool templates carry GenericObject, which sends each clone back after its time, and a
 // Decal of the same life. The player's shots turn the blood and the hole by the two orienting
@@ -37,7 +42,8 @@ public:
     using SquadBuilder = std::function<void(AIManager& manager, platform::Transform& weaponHolder)>;
 
     // Builds them for a mission of noOfAgents suspects; sceneIndex is what "play again" loads.
-    static MissionSetup Build(Player& player, int noOfAgents, int sceneIndex, const SquadBuilder& squad = {});
+    static MissionSetup Build(Player& player, int noOfAgents, int sceneIndex, const BombLayout* bomb = nullptr,
+                              const SquadBuilder& squad = {});
     // The pooler alone, its three pools listed (they are built when it wakes).
     static void BuildPooler();
 };

@@ -33,6 +33,7 @@ void SceneTable::RegisterAll(platform::SceneRegistry& registry) {
         registry.Register(mission.sceneIndex, std::string(mission.ratingKey), WithActions(MissionStandInScene::Build));
     registry.Register(kTestRoom, "TestRoom", WithActions(TestRoomScene::Build));
     registry.Register(kTestHouse, "TestHouse", WithActions(TestHouseScene::Build));
+    registry.Register(kBombRoom, "BombRoom", WithActions(TestRoomScene::BuildBombRoom));
 }
 
 }  // namespace content

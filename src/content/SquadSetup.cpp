@@ -1,6 +1,7 @@
 #include "content/SquadSetup.h"
 
 #include "content/ContentResolver.h"
+#include "content/GrenadePrefab.h"
 #include "foundation/StartUpInventory.h"
 #include "interaction/DoorMain.h"
 #include "platform/assets/Assets.h"
@@ -98,6 +99,8 @@ void SquadSetup::Build(AIManager& m, Player& player, platform::Transform& weapon
         const Vector3 at = start.TransformPoint(offsets[i]);
         const SwatPrefab::Built o =
             officer.Build(i, at, start.rotation().eulerAngles().y, &m, &weaponHolder, bang);
+        // The mission's flashbang, filled in by the level's build (a plain body where it has none).
+        if (platform::Prefab& thrown = GrenadePrefab::Shared(GrenadeType::flash); thrown.build) o.ai->flashGrenade = &thrown;
         m.swats.emplace_back(&o.ai->gameObject());
         (i == 0 ? m.swat0 : m.swat1) = o.ai;
         (i == 0 ? m.swat0Mesh : m.swat1Mesh) = o.uniform;

@@ -4,6 +4,7 @@
 
 #include "content/DoorLayout.h"
 #include "content/DoorPrefab.h"
+#include "content/GrenadePrefab.h"
 #include "content/LayerNames.h"
 #include "content/LevelLayout.h"
 #include "content/MissionSetup.h"
@@ -77,6 +78,7 @@ bool TestHouseScene::Build(platform::Engine& engine, std::string& error) {
     UnderDoorView view;
     SpawnAreas areas;
     SquadSetup squad;
+    GrenadePrefab grenades;
     HouseTemplates& t = engine.Record<HouseTemplates>();
     platform::AssetError problem = LevelLayout::Load(kLevel, level);
     if (problem.ok()) problem = DoorLayout::Load(kDoors, level, doors);
@@ -86,6 +88,7 @@ bool TestHouseScene::Build(platform::Engine& engine, std::string& error) {
     if (problem.ok()) problem = SpawnAreas::Load(kAreas, areas);
     if (problem.ok()) problem = SuspectPrefab::Load(kSuspect, t.suspect);
     if (problem.ok()) problem = SquadSetup::Load(kSquad, squad);
+    if (problem.ok()) problem = GrenadePrefab::Load(GrenadePrefab::kAsset, grenades);
     if (problem.failed()) {
         error = problem.message;
         return false;
@@ -101,8 +104,12 @@ bool TestHouseScene::Build(platform::Engine& engine, std::string& error) {
     t.aggressive = SuspectTemplate(t, "Suspect", EnemyType::agressive);
     t.civilian = CivilianTemplate();
 
+    // Room in the bursts for every character's capsule and a second collider, and the squad's.
+    const int burstBuffer = 2 * (areas.Suspects() + 6) + 8;
+    GrenadePrefab::Shared(GrenadeType::flash) = grenades.Template(GrenadeType::flash, burstBuffer);
+    GrenadePrefab::Shared(GrenadeType::smoke) = grenades.Template(GrenadeType::smoke, burstBuffer);
     MissionSetup::Build(
-        *mission, areas.Suspects(), SceneTable::kTestHouse, [&](AIManager& manager, platform::Transform& holder) {
+        *mission, areas.Suspects(), SceneTable::kTestHouse, nullptr, [&](AIManager& manager, platform::Transform& holder) {
             t.manager = &manager;
             t.weaponHolder = &holder;
             SquadSetup::House house;
