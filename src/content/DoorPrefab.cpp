@@ -20,6 +20,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "player/Player.h"
+#include "squad/AIManager.h"
 #include "squad/EntryController.h"
 #include "squad/PositionHolder.h"
 
@@ -57,6 +58,10 @@ void CheckDoor(const AssetReader& o) {
     for (const auto& [key, value] : {std::pair{"halfYRot", door.halfYRot}, std::pair{"fullYRot", door.fullYRot}})
         if (o.ok() && !(value > 0.0f && value <= 90.0f)) o.Fail(key, "must be above 0 and at most 90");
     if (o.ok() && !(door.halfYRot < door.fullYRot)) o.Fail("halfYRot", "must be below fullYRot");
+    // The squad's opening moves on by a delayed step half a second after the swing starts; a
+    // swing that ends first lets the squad see the door open and the late step skip the entry.
+    if (o.ok() && !(door.aiOpenDuration > AIManager::kOpenIncrementDelay))
+        o.Fail("aiOpenDuration", "must be above 0.5 s, the squad's step after it opens a door");
 }
 
 GameObject* Node(const std::string& name, Transform& parent, Vector3 position = {}, int layer = 0) {
@@ -225,7 +230,8 @@ DoorMain* DoorPrefab::Build(const Placement& placement, Player& player, Transfor
     camera->udc = device;
     camera->udcCamera = udcCamera;
 
-    door->lookAtPoint = &Node("lookAtPoint", frame, {0.0f, 1.2f, 0.0f})->transform();
+    // At floor level, the height of an officer's root: he turns toward it in three dimensions.
+    door->lookAtPoint = &Node("lookAtPoint", frame, {0.0f, 0.0f, 0.0f})->transform();
     platform::NavMeshLink* link = Node("doorway", frame)->AddComponent<platform::NavMeshLink>();
     link->startPoint = {0.0f, 0.0f, -0.9f};
     link->endPoint = {0.0f, 0.0f, 0.9f};
@@ -241,8 +247,9 @@ DoorMain* DoorPrefab::Build(const Placement& placement, Player& player, Transfor
     PositionHolder* positiveSet = Holder("positionHolder2", frame, 1.0f, *door);
     negativeSet->Neighbour = positiveSet;
     positiveSet->Neighbour = negativeSet;
-    platform::BoxCollider* entrance =
-        Trigger("entrance", frame, {0.0f, 1.1f, 0.0f}, {leaf.width, 2.2f, 0.6f}, volumeLayer, Tags::Entrance);
+    // On a layer of its own, so the squad's command ray meets it and none of the side volumes.
+    platform::BoxCollider* entrance = Trigger("entrance", frame, {0.0f, 1.1f, 0.0f}, {leaf.width, 2.2f, 0.6f},
+                                              LayerNames::Require("Trigger"), Tags::Entrance);
     EntryController* entry = entrance->gameObject().AddComponent<EntryController>();
     entry->door = root;
     entry->positionHolder1 = negativeSet;

@@ -30,6 +30,8 @@
 #include "player/Player.h"
 #include "suspects/BodyCollider.h"
 #include "suspects/EnemyAI.h"
+#include "squad/AIManager.h"
+#include "squad/SwatAI.h"
 #include "suspects/Hostage.h"
 #include "suspects/MyExplosion.h"
 #include "interaction/C4.h"
@@ -78,6 +80,8 @@ const std::vector<const platform::FieldTable*>& FieldCatalog::Tables() {
         &SuspectAITargetingSystem::Fields(),
         &SwatAISensor::Fields(),
         &SwatAITargetingSystem::Fields(),
+        &SwatAI::Fields(),
+        &AIManager::Fields(),
     };
     return tables;
 }

@@ -110,7 +110,8 @@ const platform::Prefab& WoodTemplate() {
 
 }  // namespace
 
-MissionSetup MissionSetup::Build(Player& player, int noOfAgents, int sceneIndex, const BombLayout* bomb) {
+MissionSetup MissionSetup::Build(Player& player, int noOfAgents, int sceneIndex, const BombLayout* bomb,
+                                 const SquadBuilder& squad) {
     platform::ActivationBatch batch(*platform::Engine::Current());
     MissionSetup out;
 
@@ -159,6 +160,8 @@ MissionSetup MissionSetup::Build(Player& player, int noOfAgents, int sceneIndex,
     player.fleshImpactDecal = &FleshTemplate();
     player.woodImpactDecal = &WoodTemplate();
     out.weaponHolder = &GameObject::Create("WeaponHolder")->transform();
+    // Still inside the batch: the manager wakes, and fills the house, with the squad in place.
+    if (squad) squad(*out.aiManager, *out.weaponHolder);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -37,8 +38,12 @@ public:
     AIManager* aiManager = nullptr;
     platform::Transform* weaponHolder = nullptr;
 
+    // Builds the squad into the manager before the manager wakes (and fills the house).
+    using SquadBuilder = std::function<void(AIManager& manager, platform::Transform& weaponHolder)>;
+
     // Builds them for a mission of noOfAgents suspects; sceneIndex is what "play again" loads.
-    static MissionSetup Build(Player& player, int noOfAgents, int sceneIndex, const BombLayout* bomb = nullptr);
+    static MissionSetup Build(Player& player, int noOfAgents, int sceneIndex, const BombLayout* bomb = nullptr,
+                              const SquadBuilder& squad = {});
     // The pooler alone, its three pools listed (they are built when it wakes).
     static void BuildPooler();
 };

@@ -5,6 +5,7 @@
 #include "content/LobbyScene.h"
 #include "content/MissionStandInScene.h"
 #include "content/MissionTable.h"
+#include "content/TestHouseScene.h"
 #include "content/TestRoomScene.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputService.h"
@@ -31,6 +32,7 @@ void SceneTable::RegisterAll(platform::SceneRegistry& registry) {
     for (const MissionTable::Mission& mission : MissionTable::All())
         registry.Register(mission.sceneIndex, std::string(mission.ratingKey), WithActions(MissionStandInScene::Build));
     registry.Register(kTestRoom, "TestRoom", WithActions(TestRoomScene::Build));
+    registry.Register(kTestHouse, "TestHouse", WithActions(TestHouseScene::Build));
     registry.Register(kBombRoom, "BombRoom", WithActions(TestRoomScene::BuildBombRoom));
 }
 

@@ -17,6 +17,7 @@ public:
     static constexpr int kLobby = 0;
     static constexpr int kLoadout = 1;
     static constexpr int kTestRoom = 8;
+    static constexpr int kTestHouse = 9;
     static constexpr int kBombRoom = 10;
 
     static void RegisterAll(platform::SceneRegistry& registry);

@@ -163,10 +163,16 @@ SuspectPrefab::Placement SuspectPrefab::ReadPlacement(const AssetReader& o) {
 EnemyAI* SuspectPrefab::Build(const Placement& placement, std::span<DoorMain* const> doors, AIManager* aiManager,
                               Transform* weaponHolder, const Mission& mission) const {
     platform::ActivationBatch batch(*platform::Engine::Current());
+    GameObject* root = Primitives::Node(placement.name, nullptr, placement.position, {0.0f, placement.yaw, 0.0f});
+    return BuildInto(*root, placement.enemyType, doors, aiManager, weaponHolder, mission);
+}
+
+EnemyAI* SuspectPrefab::BuildInto(GameObject& rootObject, EnemyType enemyType, std::span<DoorMain* const> doors,
+                                  AIManager* aiManager, Transform* weaponHolder, const Mission& mission) const {
+    platform::ActivationBatch batch(*platform::Engine::Current());
     const int partLayer = LayerNames::Require("BodyPart");
     const int interactLayer = LayerNames::Require("Interactable");
-
-    GameObject* root = Primitives::Node(placement.name, nullptr, placement.position, {0.0f, placement.yaw, 0.0f});
+    GameObject* root = &rootObject;
     root->tag = std::string(Tags::Enemy);
     root->layer = layer;
     Transform& r = root->transform();
@@ -198,7 +204,7 @@ EnemyAI* SuspectPrefab::Build(const Placement& placement, std::span<DoorMain* co
     targeting_.ApplyTo(*targeting);
     EnemyAI* ai = root->AddComponent<EnemyAI>();
     enemy_.ApplyTo(*ai);
-    ai->enemyType = placement.enemyType;
+    ai->enemyType = enemyType;
     ai->aITargetingSystem = targeting;
     ai->aiSensor = sensor;
     ai->audioSource = voice;

@@ -18,6 +18,7 @@
 #include "suspects/EnemyAI.h"
 
 namespace platform {
+class GameObject;
 class Transform;
 }  // namespace platform
 class AIManager;
@@ -113,6 +114,9 @@ public:
     // Builds a suspect; doors are those its placement names, in its order.
     EnemyAI* Build(const Placement& placement, std::span<DoorMain* const> doors, AIManager* aiManager,
                    platform::Transform* weaponHolder, const Mission& mission = {}) const;
+    // The same into an existing root (a template's clone), placed and named by its caller.
+    EnemyAI* BuildInto(platform::GameObject& root, EnemyType enemyType, std::span<DoorMain* const> doors,
+                       AIManager* aiManager, platform::Transform* weaponHolder, const Mission& mission = {}) const;
 
 private:
     platform::CheckedFields<EnemyAI> enemy_;

@@ -14,6 +14,8 @@
 #include "content/MissionSetup.h"
 #include "content/PlayerPrefab.h"
 #include "content/SceneTable.h"
+#include "content/SquadSetup.h"
+#include "squad/AIManager.h"
 #include "content/SuspectLayout.h"
 #include "content/SuspectPrefab.h"
 #include "platform/core/Engine.h"
@@ -38,6 +40,7 @@ bool TestRoomScene::BuildRoom(platform::Engine& engine, bool withBomb, int scene
     UnderDoorView view;
     SuspectLayout suspects;
     SuspectPrefab suspect;
+    SquadSetup squad;
     std::vector<CivilianPrefab::Placement> civilians;
     CivilianPrefab civilian;
     RadioReports radio;
@@ -50,6 +53,7 @@ bool TestRoomScene::BuildRoom(platform::Engine& engine, bool withBomb, int scene
     if (problem.ok()) problem = UnderDoorView::Load(kUnderDoorView, view);
     if (problem.ok()) problem = SuspectLayout::Load(kSuspects, doors, suspects);
     if (problem.ok()) problem = SuspectPrefab::Load(kSuspect, suspect);
+    if (problem.ok()) problem = SquadSetup::Load(kSquad, squad);
     if (problem.ok()) problem = CivilianPrefab::LoadPlacements(kCivilians, civilians);
     if (problem.ok()) problem = CivilianPrefab::Load(kCivilian, civilian);
     if (problem.ok()) problem = RadioReports::Load(RadioReports::kAsset, radio);
@@ -67,14 +71,18 @@ bool TestRoomScene::BuildRoom(platform::Engine& engine, bool withBomb, int scene
     std::vector<DoorMain*> built;
     for (const DoorPrefab::Placement& placement : doors.doors) built.push_back(door.Build(placement, *mission, udcCamera));
 
-    const MissionSetup setup = MissionSetup::Build(*mission, static_cast<int>(suspects.suspects.size()), sceneIndex,
-                                                   withBomb ? &bomb : nullptr);
-    radio.Build();
-    const SuspectPrefab::Mission people{.player = mission, .radio = &radio};
     // Each person has a capsule and may gain a second collider: room for twice the cast.
     const int burstBuffer = 2 * static_cast<int>(suspects.suspects.size() + civilians.size()) + 4;
     GrenadePrefab::Shared(GrenadeType::flash) = grenades.Template(GrenadeType::flash, burstBuffer);
     GrenadePrefab::Shared(GrenadeType::smoke) = grenades.Template(GrenadeType::smoke, burstBuffer);
+    const MissionSetup setup = MissionSetup::Build(
+        *mission, static_cast<int>(suspects.suspects.size()), sceneIndex, withBomb ? &bomb : nullptr,
+        [&](AIManager& manager, platform::Transform& holder) { squad.Build(manager, *mission, holder, {}); });
+    // The test room's doors keep the states its layout gives them (one plain, one locked), so the
+    // squad is given no door list: the set-up draws no locks here, and an approach opens no door
+    // on its way (the test house lists its doors).
+    radio.Build();
+    const SuspectPrefab::Mission people{.player = mission, .radio = &radio};
     std::vector<DoorMain*> theirs;
     for (const SuspectPrefab::Placement& placement : suspects.suspects) {
         theirs.clear();

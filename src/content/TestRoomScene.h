@@ -25,6 +25,7 @@ public:
     static constexpr std::string_view kUnderDoorView = "prefabs/underdoor.json";
     static constexpr std::string_view kSuspects = "levels/testroom-suspects.json";
     static constexpr std::string_view kSuspect = "prefabs/suspect.json";
+    static constexpr std::string_view kSquad = "prefabs/squad.json";
     static constexpr std::string_view kCivilians = "levels/testroom-civilians.json";
     static constexpr std::string_view kCivilian = "prefabs/civilian.json";
     static constexpr std::string_view kBomb = "levels/testroom-bomb.json";

@@ -33,5 +33,10 @@ enum class GameAction : int {
     Slot6,
     ChemLight,      // drop a chemical light
     Inventory,      // show or hide the inventory panel
+    SquadCommand,  // the squad's command mode
+    SquadOrder1,   // the order boxes' buttons, by place
+    SquadOrder2,
+    SquadOrder3,
+    SquadOrder4,
     Count
 };

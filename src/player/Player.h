@@ -280,6 +280,7 @@ public:
 
     // --- "Player Vitals"
     bool isAlive = true;
+    bool lookHeld = false;                         // an order box has the free cursor: the mouse turns nothing
     float health = 100.0f;
     float currentHealth = 0.0f;                    // copy of health taken at start, read by nothing
     float bloodDecreaseByTime = 0.0f;              // carried, read by nothing

@@ -47,6 +47,10 @@ void Player::KitInputs(bool grenadeInHand) {
 }
 
 void Player::PlayerLook() {
+    if (lookHeld) {
+        x = y = swayX = swayY = 0.0f;
+        return;
+    }
     // The mouse points at the inventory panel while it shows: the view stays where it is.
     if (invActivated) {
         swayX = 0.0f;

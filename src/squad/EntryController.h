@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/math/Vector3.h"
 
 namespace platform {
 class GameObject;
@@ -15,4 +16,8 @@ public:
     platform::Ref<platform::GameObject> door;
     platform::Ref<PositionHolder> positionHolder1;
     platform::Ref<PositionHolder> positionHolder2;
+
+    // True when position lies strictly on the positive side of the door's dividing plane; false
+    // on the plane itself and without a door.
+    bool GetDoorSide(platform::Vector3 position) const;
 };

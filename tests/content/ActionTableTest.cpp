@@ -34,6 +34,16 @@ TEST(ActionTable, NamesEveryActionOnceWithADefaultBinding) {
     EXPECT_EQ(ActionTable::Find("nothing"), nullptr);
 }
 
+// One key, one action: a default shared by two actions would fire both on one press.
+TEST(ActionTable, NoTwoActionsShareADefaultKey) {
+    const auto& entries = ActionTable::Entries();
+    for (size_t i = 0; i < entries.size(); ++i)
+        for (size_t j = i + 1; j < entries.size(); ++j)
+            for (const platform::InputBinding& a : entries[i].keys)
+                for (const platform::InputBinding& b : entries[j].keys)
+                    EXPECT_FALSE(a.bound() && a == b) << entries[i].name << " and " << entries[j].name;
+}
+
 TEST(ActionTable, TheHelpOfEachSchemeListsItsActionsFromTheBindingsInForce) {
     InputActions actions;
     ActionTable::Install(actions);
@@ -55,6 +65,9 @@ TEST(ActionTable, TheHelpOfEachSchemeListsItsActionsFromTheBindingsInForce) {
         {"1", "primary weapon"}, {"2", "secondary weapon"}, {"3", "breaching shotgun"}, {"4", "first grenade"},
         {"5", "second grenade"}, {"6", "syringe (only while bleeding)"}, {"G", "drop a chemical light"},
         {"I", "inventory panel (frees the cursor to pick an item)"},
+        {"H", "squad command mode on / off"}, {"Z", "squad: Open, Follow or Kick, as the box shows"},
+        {"X", "squad: Breach, Go there or Shotgun"}, {"B", "squad: Clear the room"},
+        {"N", "squad: Clear with a flashbang"},
         {"Tab", "open the settings panel"}, {"F1", "this help"}, {"Escape", "quit"},
     };
     EXPECT_EQ(desktop.rows.size(), std::size(desktopRows));

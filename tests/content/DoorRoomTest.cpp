@@ -27,6 +27,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "player/Player.h"
+#include "squad/AIManager.h"
 #include "squad/EntryController.h"
 #include "squad/PositionHolder.h"
 
@@ -133,7 +134,11 @@ TEST_F(DoorRoom, EachDoorCarriesItsSideVolumesEntranceAndStackUpSets) {
             const GameObject& v = root.transform().Find(volume)->gameObject();
             EXPECT_EQ((player->handleInteraction->mask >> v.layer) & 1u, 0u) << volume;
             EXPECT_EQ((player->shootableMask >> v.layer) & 1u, 0u) << volume;
-            EXPECT_EQ((platform::Physics::kDefaultRaycastLayers >> v.layer) & 1u, 0u) << volume;
+            // The entrance has a layer of its own that the squad's command ray sees; the side
+            // volumes stay out of every ray.
+            const bool entrance = std::string_view(volume) == "frame/entrance";
+            EXPECT_EQ((platform::Physics::kDefaultRaycastLayers >> v.layer) & 1u, entrance ? 1u : 0u) << volume;
+            EXPECT_EQ((AIManager::instance->mask >> v.layer) & 1u, entrance ? 1u : 0u) << volume;
         }
         EXPECT_TRUE(door.plane.GetSide(root.transform().Find("frame/positive")->position()));
     }

@@ -146,6 +146,8 @@ TEST(PlayerDesktop, EveryDefaultBindingOfTheActionTableReachesItsOperation) {
     int pressed = 0;
     for (const content::ActionTable::Entry& entry : content::ActionTable::Entries()) {
         if (!entry.isAction || entry.shown != content::ActionTable::Shown::Desktop) continue;
+        // The squad's keys press the order buttons, not the player's operations (tests/squad).
+        if (entry.action >= GameAction::SquadCommand && entry.action <= GameAction::SquadOrder4) continue;
         const Case* c = nullptr;
         for (const Case& k : cases)
             if (k.action == entry.action) c = &k;

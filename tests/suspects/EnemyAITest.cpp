@@ -265,15 +265,16 @@ TEST(EnemyAI, AHeadlessFightSeesDrawsFiresReloadsAndFellsAnOfficer) {
     Engine engine;
     RandomScript script;  // records the fight's draws
     Suspect s = MakeSuspect();
-    SwatAI* officer = Officer({0, 0, 6});
+    // A fallen officer's object goes at the end of his death frame.
+    const Ref<SwatAI> officer(Officer({0, 0, 6}));
     bool reloaded = false;
-    for (int i = 0; i < 16 * 20 && officer->isAlive; ++i) {
+    for (int i = 0; i < 16 * 20 && officer && officer->isAlive; ++i) {
         engine.Step(kDt);
         reloaded = reloaded || s.ai->currentEnemyState == EnenmyState::reloading;
     }
     EXPECT_TRUE(s.ai->equipped);
     EXPECT_TRUE(s.ai->canShoot);
     EXPECT_TRUE(reloaded) << "three rounds a magazine, five hits needed";
-    EXPECT_FALSE(officer->isAlive);
+    EXPECT_TRUE(!officer || !officer->isAlive);
     EXPECT_EQ(s.gun->transform().parent(), s.ai->hand.get()) << "EquipGun put the gun in the hand";
 }
