@@ -57,6 +57,11 @@ float SegmentDistanceSq(const btVector3& p, const btVector3& a, const btVector3&
     return (a + ab * t - p).length2();
 }
 
+bool IsIdentity(const btMatrix3x3& m) {
+    return m[0].x() == 1.0f && m[0].y() == 0.0f && m[0].z() == 0.0f && m[1].x() == 0.0f && m[1].y() == 1.0f &&
+           m[1].z() == 0.0f && m[2].x() == 0.0f && m[2].y() == 0.0f && m[2].z() == 1.0f;
+}
+
 // Separating-axis test of two oriented boxes (touching counts as overlapping).
 bool BoxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform& tb, const btVector3& eb) {
     const btMatrix3x3& A = ta.getBasis();
@@ -73,13 +78,24 @@ bool BoxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform&
         std::fabs(d.dot(B.getColumn(2))) <= eb[2] - kInside)
         return true;
     float R[3][3], AbsR[3][3], t[3];
-    for (int i = 0; i < 3; ++i) {
-        const btVector3 ai = A.getColumn(i);
-        for (int j = 0; j < 3; ++j) {
-            R[i][j] = ai.dot(B.getColumn(j));
-            AbsR[i][j] = std::fabs(R[i][j]) + 1e-6f;
+    if (IsIdentity(A) && IsIdentity(B)) {
+        // Unrotated boxes (most of a level): the products below are exactly these.
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                R[i][j] = i == j ? 1.0f : 0.0f;
+                AbsR[i][j] = R[i][j] + 1e-6f;
+            }
+            t[i] = d[i];
         }
-        t[i] = d.dot(ai);
+    } else {
+        for (int i = 0; i < 3; ++i) {
+            const btVector3 ai = A.getColumn(i);
+            for (int j = 0; j < 3; ++j) {
+                R[i][j] = ai.dot(B.getColumn(j));
+                AbsR[i][j] = std::fabs(R[i][j]) + 1e-6f;
+            }
+            t[i] = d.dot(ai);
+        }
     }
     for (int i = 0; i < 3; ++i)
         if (std::fabs(t[i]) > ea[i] + eb[0] * AbsR[i][0] + eb[1] * AbsR[i][1] + eb[2] * AbsR[i][2]) return false;
@@ -97,6 +113,27 @@ bool BoxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform&
         }
     }
     return true;
+}
+
+// A capsule and a box whose answer needs no distance search: 1 when the box's centre lies inside
+// the capsule (a character's volume and the body parts within it), 0 when the capsule stays clear
+// of the sphere round the box, -1 otherwise. Each case holds by a millimetre, far above the
+// distance search's own error, so it answers as the search would.
+int CapsuleBoxAtAGlance(const btCollisionObject& capsuleObject, const btCollisionObject& boxObject) {
+    constexpr float kClear = 1e-3f;
+    const auto* capsule = static_cast<const btCapsuleShape*>(capsuleObject.getCollisionShape());
+    const auto* box = static_cast<const btBoxShape*>(boxObject.getCollisionShape());
+    const btVector3& core = box->getHalfExtentsWithoutMargin();
+    if (core.x() < 0.0f || core.y() < 0.0f || core.z() < 0.0f) return -1;
+    const btTransform& pose = capsuleObject.getWorldTransform();
+    const btVector3 axis = pose.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
+    const float radius = capsule->getRadius();
+    const float d2 = SegmentDistanceSq(boxObject.getWorldTransform().getOrigin(), pose.getOrigin() - axis,
+                                       pose.getOrigin() + axis);
+    if (radius > kClear && d2 <= (radius - kClear) * (radius - kClear)) return 1;
+    const float reach = radius + box->getHalfExtentsWithMargin().length() + kClear;
+    if (d2 > reach * reach) return 0;
+    return -1;
 }
 
 // Collects whether two shapes touch, from a Bullet pair test.
@@ -496,8 +533,10 @@ void PhysicsWorld::SyncCollider(Collider& c) {
 }
 
 namespace {
-// How far a moving trigger's leaf in the broadphase's fixed tree stands off its box (see RefitBox).
+// How far a moving trigger's broadphase leaf stands off its box (see RefitBox), and how many
+// frames of its last move the leaf reaches ahead of it, in the direction it went.
 constexpr float kTriggerLeafMargin = 0.2f;
+constexpr float kTriggerLookahead = 8.0f;
 
 // Records the broadphase pairs a refitted box makes, as the broadphase's own update does.
 struct PairCollector final : btDbvt::ICollide {
@@ -512,6 +551,18 @@ struct PairCollector final : btDbvt::ICollide {
         ++broadphase->m_newpairs;
     }
 };
+// The broadphase's stage lists: proxies linked through links[0] (previous) and links[1] (next).
+void Link(btDbvtProxy* item, btDbvtProxy*& list) {
+    item->links[0] = nullptr;
+    item->links[1] = list;
+    if (list) list->links[0] = item;
+    list = item;
+}
+void Unlink(btDbvtProxy* item, btDbvtProxy*& list) {
+    if (item->links[0]) item->links[0]->links[1] = item->links[1];
+    else list = item->links[1];
+    if (item->links[1]) item->links[1]->links[0] = item->links[0];
+}
 }  // namespace
 
 // Bullet's box update takes a box resting in the broadphase's fixed tree over to its moving
@@ -522,7 +573,9 @@ struct PairCollector final : btDbvt::ICollide {
 // moving every frame since) takes Bullet's own path. Pairs come out the same either way.
 void PhysicsWorld::RefitBox(btCollisionObject& object) {
     auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
-    if (!proxy || proxy->stage != btDbvtBroadphase::STAGECOUNT) {
+    const bool fixedLeaf = proxy && proxy->stage == btDbvtBroadphase::STAGECOUNT;
+    const bool trigger = proxy && GroupOf(proxy) == kGroupTrigger;
+    if (!proxy || (!fixedLeaf && !trigger)) {
         world_->updateSingleAabb(&object);
         return;
     }
@@ -533,7 +586,7 @@ void PhysicsWorld::RefitBox(btCollisionObject& object) {
     lo -= threshold;
     hi += threshold;
     btDbvtBroadphase& bp = *broadphase_;
-    btDbvt& fixed = bp.m_sets[btDbvtBroadphase::FIXED_SET];
+    btDbvt& tree = bp.m_sets[fixedLeaf ? btDbvtBroadphase::FIXED_SET : btDbvtBroadphase::DYNAMIC_SET];
     btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
     bool grew = true;
     ++bp.m_updates_call;
@@ -543,20 +596,31 @@ void PhysicsWorld::RefitBox(btCollisionObject& object) {
         for (int i = 0; i < 3; ++i)
             if (delta[i] < 0.0f) velocity[i] = -velocity[i];
         // Only the trigger pass reads a trigger's pairs, and it tests each one against the
-        // boxes themselves: a trigger's leaf can take a wider margin, so that one swinging with
-        // a door is refitted every few frames rather than every frame.
-        const float margin = GroupOf(proxy) == kGroupTrigger ? kTriggerLeafMargin : gDbvtMargin;
-        grew = fixed.update(proxy->leaf, box, velocity, margin);
+        // boxes themselves: a trigger's leaf can take a wider margin and reach ahead of its
+        // motion, so that one moving (with a door, a character) is refitted every several
+        // frames rather than every frame. Solids keep Bullet's own leaves, which decide what
+        // dynamic bodies meet.
+        const float margin = trigger ? kTriggerLeafMargin : gDbvtMargin;
+        if (trigger) velocity = delta * kTriggerLookahead;
+        grew = tree.update(proxy->leaf, box, velocity, margin);
     } else {
-        fixed.update(proxy->leaf, box);
+        tree.update(proxy->leaf, box);
     }
     proxy->m_aabbMin = lo;
     proxy->m_aabbMax = hi;
+    if (!fixedLeaf) {
+        // As the broadphase's own update does: a box that moved this frame joins the current
+        // stage, so it is handed to the fixed tree only after it has kept still for a while.
+        Unlink(proxy, bp.m_stageRoots[proxy->stage]);
+        proxy->stage = bp.m_stageCurrent;
+        Link(proxy, bp.m_stageRoots[bp.m_stageCurrent]);
+    }
     if (!grew) return;
     ++bp.m_updates_done;
     bp.m_needcleanup = true;
     if (bp.m_deferedcollide) return;
     PairCollector collect(&bp);
+    btDbvt& fixed = bp.m_sets[btDbvtBroadphase::FIXED_SET];
     fixed.collideTTpersistentStack(fixed.m_root, proxy->leaf, collect);
     btDbvt& moving = bp.m_sets[btDbvtBroadphase::DYNAMIC_SET];
     moving.collideTTpersistentStack(moving.m_root, proxy->leaf, collect);
@@ -801,14 +865,18 @@ void PhysicsWorld::SyncTransforms() {
     fresh_.clear();
     for (Rigidbody* rb : bodies_)
         if (rb->inBullet_) SyncBody(*rb);
-    for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+    SyncAll();
 }
 
 // ---- the step ----
 
+void PhysicsWorld::SyncAll() {
+    for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+}
+
 void PhysicsWorld::OnPhysics(float deltaTime) {
     fresh_.clear();
-    for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+    SyncAll();
     for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
     if (!joints_.empty()) SyncJoints();
     StepBodies(deltaTime);
@@ -861,6 +929,13 @@ bool PhysicsWorld::Touching(const btCollisionObject& a, const btCollisionObject&
     if (ta == BOX_SHAPE_PROXYTYPE && tb == BOX_SHAPE_PROXYTYPE)
         return BoxesOverlap(a.getWorldTransform(), static_cast<const btBoxShape*>(a.getCollisionShape())->getHalfExtentsWithMargin(),
                             b.getWorldTransform(), static_cast<const btBoxShape*>(b.getCollisionShape())->getHalfExtentsWithMargin());
+    if (ta == CAPSULE_SHAPE_PROXYTYPE && tb == BOX_SHAPE_PROXYTYPE) {
+        const int quick = CapsuleBoxAtAGlance(a, b);
+        if (quick >= 0) return quick == 1;
+    } else if (ta == BOX_SHAPE_PROXYTYPE && tb == CAPSULE_SHAPE_PROXYTYPE) {
+        const int quick = CapsuleBoxAtAGlance(b, a);
+        if (quick >= 0) return quick == 1;
+    }
     if (a.getCollisionShape()->isConvex() && b.getCollisionShape()->isConvex()) {
         // Distance alone (no penetration depth) answers "do they touch" at a fraction of the cost.
         // It measures between the shapes' cores: a capsule's core is its segment, its margin

@@ -104,6 +104,8 @@ private:
 
     // Brings one collider's Bullet object in line with its component and transform.
     void SyncCollider(Collider& c);
+    // SyncCollider for every collider, in list order.
+    void SyncAll();
     // Brings a collision object's broadphase box in line with its pose, without moving it
     // between the broadphase's trees.
     void RefitBox(btCollisionObject& object);
