@@ -43,6 +43,10 @@ Collider* ColliderOf(const btCollisionObject* object) {
 
 int GroupOf(const btBroadphaseProxy* proxy) { return proxy->m_collisionFilterGroup; }
 
+bool BelongsTo(const Collider& c, const Transform& owner) {
+    return &c.transform() == &owner || c.transform().IsChildOf(owner);
+}
+
 bool BoxesMeet(const btVector3& minA, const btVector3& maxA, const btVector3& minB, const btVector3& maxB) {
     return minA.x() <= maxB.x() && maxA.x() >= minB.x() && minA.y() <= maxB.y() && maxA.y() >= minB.y() &&
            minA.z() <= maxB.z() && maxA.z() >= minB.z();
@@ -368,6 +372,7 @@ void PhysicsWorld::Unregister(Collider& c) {
         rb->shapeDirty_ = true;
     }
     if (c.inBullet_) RemoveFromBullet(c);
+    if (auto* mover = dynamic_cast<CharacterController*>(&c)) SetResting(*mover, false);
     const int i = c.index_;
     colliders_[static_cast<size_t>(i)] = colliders_.back();
     colliders_[static_cast<size_t>(i)]->index_ = i;
@@ -449,15 +454,15 @@ void PhysicsWorld::AddToBullet(Collider& c) {
     c.layer_ = c.gameObject().layer;
     // The proxy's mask holds the layer bit, so queries can skip by layer without leaving the tree.
     world_->addCollisionObject(o, c.group_, static_cast<int>(LayerMask::Bit(c.layer_)));
-    if (c.group_ != kGroupTrigger) ++solidVersion_;
+    if (c.group_ != kGroupTrigger) SolidChanged(c);
     // Asleep to Bullet: it only moves when we move it.
     o->forceActivationState(ISLAND_SLEEPING);
     c.inBullet_ = true;
 }
 
 void PhysicsWorld::RemoveFromBullet(Collider& c) {
+    if (c.group_ != kGroupTrigger) SolidChanged(c);
     world_->removeCollisionObject(c.object_.get());
-    if (c.group_ != kGroupTrigger) ++solidVersion_;
     c.inBullet_ = false;
 }
 
@@ -518,7 +523,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     if (c.inBullet_ && c.gameObject().layer != c.layer_) {
         c.layer_ = c.gameObject().layer;
         c.object_->getBroadphaseHandle()->m_collisionFilterMask = static_cast<int>(LayerMask::Bit(c.layer_));
-        ++solidVersion_;
+        SolidsChanged();
     }
     if (moved || !c.inBullet_) {
         const Vector3 offset = rotation * Vector3::Scale(c.LocalCenter(), scale);
@@ -527,9 +532,82 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     if (!c.inBullet_) {
         AddToBullet(c);
     } else if (moved) {
-        RefitBox(*c.object_);
-        if (c.group_ != kGroupTrigger) ++solidVersion_;
+        MoveBox(c);
     }
+}
+
+void PhysicsWorld::MoveBox(Collider& c) {
+    const btBroadphaseProxy* proxy = c.object_->getBroadphaseHandle();
+    if (c.group_ == kGroupTrigger || !proxy) {
+        RefitBox(*c.object_);
+        return;
+    }
+    const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
+    RefitBox(*c.object_);
+    if (lo == proxy->m_aabbMin && hi == proxy->m_aabbMax) return;
+    SolidChanged(c, FromBt(lo), FromBt(hi));                               // where it was
+    SolidChanged(c, FromBt(proxy->m_aabbMin), FromBt(proxy->m_aabbMax));  // where it is
+}
+
+void PhysicsWorld::SolidChanged(const Collider& c) {
+    const btBroadphaseProxy* proxy = c.object_->getBroadphaseHandle();
+    if (proxy) SolidChanged(c, FromBt(proxy->m_aabbMin), FromBt(proxy->m_aabbMax));
+    else ++solidVersion_;
+}
+
+void PhysicsWorld::SolidChanged(const Collider& c, Vector3 min, Vector3 max) {
+    ++solidVersion_;
+    for (size_t i = 0; i < resting_.size();) {
+        CharacterController& mover = *resting_[i];
+        const CharacterController::Rest& rest = mover.rest_;
+        // The mover's own colliders are never in its way.
+        if (&mover != &c && BoxesMeet(ToBt(min), ToBt(max), ToBt(rest.reachMin), ToBt(rest.reachMax)) &&
+            !BelongsTo(c, mover.transform())) {
+            SetResting(mover, false);
+            continue;  // the last mover took this slot
+        }
+        ++i;
+    }
+}
+
+void PhysicsWorld::SolidsChanged() {
+    ++solidVersion_;
+    while (!resting_.empty()) SetResting(*resting_.back(), false);
+}
+
+void PhysicsWorld::SetResting(CharacterController& mover, bool resting) {
+    mover.rest_.valid = resting;
+    if (resting == (mover.restingAt_ >= 0)) return;
+    if (resting) {
+        mover.restingAt_ = static_cast<int>(resting_.size());
+        resting_.push_back(&mover);
+        return;
+    }
+    const auto at = static_cast<size_t>(mover.restingAt_);
+    resting_[at] = resting_.back();
+    resting_[at]->restingAt_ = static_cast<int>(at);
+    resting_.pop_back();
+    mover.restingAt_ = -1;
+}
+
+void PhysicsWorld::BeginReach() {
+    reaching_ = true;
+    reachMin_ = Vector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    reachMax_ = -reachMin_;
+}
+
+void PhysicsWorld::Reach(Vector3 min, Vector3 max) {
+    if (!reaching_) return;
+    reachMin_ = Vector3::Min(reachMin_, min);
+    reachMax_ = Vector3::Max(reachMax_, max);
+}
+
+void PhysicsWorld::EndReach(Vector3& min, Vector3& max) {
+    reaching_ = false;
+    // A little beyond what the queries covered, for the searches' own tolerances.
+    const Vector3 slack(0.01f, 0.01f, 0.01f);
+    min = reachMin_ - slack;
+    max = reachMax_ + slack;
 }
 
 namespace {
@@ -818,7 +896,7 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
 
 void PhysicsWorld::StepBodies(float deltaTime) {
     if (dynamicBodies_ <= 0) return;
-    ++solidVersion_;  // bodies move, and their contacts push kinematic solids' proxies
+    SolidsChanged();  // bodies move, and their contacts push kinematic solids' proxies
     const float limit = maxSubstep > 1e-4f ? maxSubstep : 1.0f / 60.0f;
     const int steps = std::clamp(static_cast<int>(std::ceil(deltaTime / limit - 1e-4f)), 1, 16);
     const float h = deltaTime / static_cast<float>(steps);
@@ -1152,11 +1230,6 @@ int PhysicsWorld::OverlapSphere(Vector3 center, float radius, Collider** buffer,
 
 // ---- the character mover's sweeps ----
 
-namespace {
-bool BelongsTo(const Collider& c, const Transform& owner) {
-    return &c.transform() == &owner || c.transform().IsChildOf(owner);
-}
-}  // namespace
 
 bool PhysicsWorld::SweepSolid(const btConvexShape& shape, Vector3 from, Vector3 to, const CharacterController& mover,
                               float& fraction, Vector3& normal, Vector3& point) {
@@ -1180,6 +1253,14 @@ bool PhysicsWorld::SweepSolid(const btConvexShape& shape, Vector3 from, Vector3 
     };
     ++moverSweeps_;
     const btVector3 f = ToBt(from), t = ToBt(to);
+    if (reaching_) {
+        btVector3 lo, hi, lo2, hi2;
+        shape.getAabb(btTransform(btQuaternion::getIdentity(), f), lo, hi);
+        shape.getAabb(btTransform(btQuaternion::getIdentity(), t), lo2, hi2);
+        lo.setMin(lo2);
+        hi.setMax(hi2);
+        Reach(FromBt(lo), FromBt(hi));
+    }
     Callback cb(f, t, &mover.transform());
     world_->convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), f), btTransform(btQuaternion::getIdentity(), t),
                             cb, 0.0f);
@@ -1201,6 +1282,7 @@ bool PhysicsWorld::SurfaceBelow(Vector3 point, float depth, const CharacterContr
     };
     const btVector3 from = ToBt(point + Vector3(0.0f, depth, 0.0f));
     const btVector3 to = ToBt(point - Vector3(0.0f, depth, 0.0f));
+    Reach(Vector3::Min(FromBt(from), FromBt(to)), Vector3::Max(FromBt(from), FromBt(to)));
     Callback cb(from, to, &mover.transform());
     world_->rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
@@ -1218,6 +1300,7 @@ Vector3 PhysicsWorld::Depenetrate(const CharacterController& mover, Vector3 cent
         self->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center + moved)));
         btVector3 lo, hi;
         shape->getAabb(self->getWorldTransform(), lo, hi);
+        Reach(FromBt(lo), FromBt(hi));
         PenetrationCallback deepest;
         deepest.self = self;
         deepest.deepest = -1e-4f;
