@@ -454,6 +454,7 @@ void PhysicsWorld::AddToBullet(Collider& c) {
     c.layer_ = c.gameObject().layer;
     // The proxy's mask holds the layer bit, so queries can skip by layer without leaving the tree.
     world_->addCollisionObject(o, c.group_, static_cast<int>(LayerMask::Bit(c.layer_)));
+    ToFixedTree(*o);
     if (c.group_ != kGroupTrigger) SolidChanged(c);
     // Asleep to Bullet: it only moves when we move it.
     o->forceActivationState(ISLAND_SLEEPING);
@@ -642,6 +643,25 @@ void Unlink(btDbvtProxy* item, btDbvtProxy*& list) {
     if (item->links[1]) item->links[1]->links[0] = item->links[0];
 }
 }  // namespace
+
+// Bullet puts a new box in its moving tree and hands it to the fixed tree once it has kept
+// still for a couple of frames, allocating the fixed tree's nodes then: for a box that moves
+// from the start (a bone of a suspect taking aim) that is whenever it first stops, in the middle
+// of play. The world hands every collider's box over as it joins, as the broadphase would,
+// and from then on refits it in place (RefitBox).
+void PhysicsWorld::ToFixedTree(btCollisionObject& object) {
+    auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
+    if (!proxy || proxy->stage == btDbvtBroadphase::STAGECOUNT) return;
+    btDbvtBroadphase& bp = *broadphase_;
+    Unlink(proxy, bp.m_stageRoots[proxy->stage]);
+    Link(proxy, bp.m_stageRoots[btDbvtBroadphase::STAGECOUNT]);
+    bp.m_sets[btDbvtBroadphase::DYNAMIC_SET].remove(proxy->leaf);
+    const btDbvtVolume box = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+    proxy->leaf = bp.m_sets[btDbvtBroadphase::FIXED_SET].insert(box, proxy);
+    proxy->stage = btDbvtBroadphase::STAGECOUNT;
+    bp.m_fixedleft = bp.m_sets[btDbvtBroadphase::FIXED_SET].m_leaves;
+    bp.m_needcleanup = true;
+}
 
 // Bullet's box update takes a box resting in the broadphase's fixed tree over to its moving
 // tree, and its pair pass hands back every box that then keeps still for a frame; each hand-over

@@ -109,6 +109,8 @@ private:
     // Brings a collision object's broadphase box in line with its pose, without moving it
     // between the broadphase's trees.
     void RefitBox(btCollisionObject& object);
+    // Moves a collision object's box from the broadphase's moving tree to its fixed tree.
+    void ToFixedTree(btCollisionObject& object);
     // RefitBox for a collider already in Bullet, telling the movers near where it was and
     // where it is now when it is a solid.
     void MoveBox(Collider& c);
