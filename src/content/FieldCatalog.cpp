@@ -24,7 +24,9 @@
 #include "platform/render/ColorGradingSettings.h"
 #include "platform/render/GrainSettings.h"
 #include "platform/render/VignetteSettings.h"
+#include "player/Decal.h"
 #include "player/Gun.h"
+#include "player/ImpactSelector.h"
 #include "player/Player.h"
 #include "suspects/BodyCollider.h"
 #include "suspects/EnemyAI.h"
@@ -35,6 +37,8 @@ const std::vector<const platform::FieldTable*>& FieldCatalog::Tables() {
     static const std::vector<const platform::FieldTable*> tables = {
         &Player::Fields(),
         &Gun::Fields(),
+        &ImpactSelector::Fields(),
+        &Decal::Fields(),
         &platform::ShakeParameters::Fields(),
         &PlayerPrefab::Mover::Fields(),
         &PlayerPrefab::Lens::Fields(),

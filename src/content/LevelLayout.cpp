@@ -16,6 +16,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/PostProcessVolume.h"
+#include "player/ImpactSelector.h"
 
 namespace content {
 
@@ -80,6 +81,8 @@ LevelLayout::Solid LevelLayout::ReadSolid(const AssetReader& s) {
     solid.rotation = s.Vector3Or("rotation", {}, {.min = -360.0, .max = 360.0});
     solid.size = s.Vector3("size", kExtent);
     solid.color = s.ColorOr("color", platform::Color::white());
+    solid.surface = static_cast<LevelLayout::Surface>(
+        s.EnumOr("surface", {"none", "metal", "wood", "concrete", "flesh"}, static_cast<int>(LevelLayout::Surface::None)));
     return solid;
 }
 
@@ -264,6 +267,13 @@ platform::PostProcessVolume* LevelLayout::Build() const {
         Dress(*box, library, s.material, s.roomMask);
         if (!s.openings.empty()) box->GetComponent<platform::MeshFilter>()->sharedMesh = MeshWithOpenings(s);
         if (s.kind == Kind::Box) AddContactShadow(*geometry, s, library);
+        if (s.surface != Surface::None) {
+            ImpactSelector* selector = box->AddComponent<ImpactSelector>();
+            selector->metal = s.surface == Surface::Metal;
+            selector->wood = s.surface == Surface::Wood;
+            selector->concrete = s.surface == Surface::Concrete;
+            selector->flesh = s.surface == Surface::Flesh;
+        }
     }
     // Looks only: decor has no collider and lamps light only their rooms.
     for (const Decor& d : decor) {

@@ -33,6 +33,8 @@ public:
     // the Default layer, which the player's ground probe and shots see), the kind documents the
     // layout and lets tests find the pieces.
     enum class Kind { Floor, Wall, Ramp, Step, Ledge, Box };
+    // What a shot meets: a solid with a surface carries an ImpactSelector of that kind.
+    enum class Surface { None, Metal, Wood, Concrete, Flesh };
 
     struct Solid {
         std::string name;
@@ -41,6 +43,7 @@ public:
         platform::Vector3 rotation;   // Euler angles, degrees
         platform::Vector3 size{1.0f, 1.0f, 1.0f};
         platform::Color color = platform::Color::white();
+        Surface surface = Surface::None;
         std::string material;         // from the library; empty: a plain material of the colour
         uint32_t roomMask = ~0u;      // bit 0 outdoors, bit 1 + i the level's room i
         // Holes in the drawn box, in metres from the centre: along the longer horizontal side

@@ -16,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "player/Decal.h"
 #include "player/Player.h"
 #include "squad/AIManager.h"
 
@@ -74,6 +75,7 @@ const platform::Prefab& Effect(std::string_view tag) {
             pooled->defTimerToDestroy = life;
             pooled->timeToDestroy = life;
             pooled->poolTag = tag;  // where the clone goes back to
+            root.AddComponent<Decal>()->lifeTime = life;
         };
         return prefab;
     };
@@ -83,6 +85,26 @@ const platform::Prefab& Effect(std::string_view tag) {
     if (tag == PoolTags::BloodFlow) return blood;
     if (tag == PoolTags::WoodSmoke) return smoke;
     return decal;
+}
+
+// Templates that carry only a rotation: the shots put it before the surface's facing, so the
+// square splash and hole sit turned on the surface rather than square to the world.
+platform::Prefab Orienting(const char* name, float roll) {
+    platform::Prefab prefab;
+    prefab.name = name;
+    prefab.rotation = platform::Quaternion::Euler(0.0f, 0.0f, roll);
+    prefab.build = [](GameObject&) {};
+    return prefab;
+}
+
+const platform::Prefab& FleshTemplate() {
+    static const platform::Prefab flesh = Orienting("fleshImpactDecal", 20.0f);
+    return flesh;
+}
+
+const platform::Prefab& WoodTemplate() {
+    static const platform::Prefab wood = Orienting("woodImpactDecal", 45.0f);
+    return wood;
 }
 
 }  // namespace
@@ -127,6 +149,8 @@ MissionSetup MissionSetup::Build(Player& player, int noOfAgents, int sceneIndex)
     out.aiManager = GameObject::Create("AIManager")->AddComponent<AIManager>();
 
     BuildPooler();
+    player.fleshImpactDecal = &FleshTemplate();
+    player.woodImpactDecal = &WoodTemplate();
     out.weaponHolder = &GameObject::Create("WeaponHolder")->transform();
     return out;
 }

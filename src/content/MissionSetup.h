@@ -20,7 +20,9 @@ namespace content {
 //   └─ GameOverPanel     the results: mission line, grade, tallies, dollars; buttons to play again
 //   GameManager, AIManager, ObjectPooler (BloodFlow, WoodSmoke, WoodDecal), WeaponHolder
 //
-// The pool templates carry GenericObject only, which sends each clone back after its time.
+// The pool templates carry GenericObject, which sends each clone back after its time, and a
+// Decal of the same life. The player's shots turn the blood and the hole by the two orienting
+// templates (fleshImpactDecal, woodImpactDecal) that Build hands the player.
 class MissionSetup {
 public:
     static constexpr int kBloodPool = 12;

@@ -141,6 +141,13 @@ platform::AssetError PlayerPrefab::Read(const AssetReader& file, PlayerPrefab& o
         prefab.weapons.push_back(std::move(profile));
     }
 
+    const std::string breaching = file.StringOr("breachingShotgun", "");
+    if (file.ok() && nested.ok() && !breaching.empty()) {
+        WeaponProfile profile;
+        nested = WeaponProfile::Load(breaching, profile);
+        prefab.breachingShotgun.push_back(std::move(profile));
+    }
+
     prefab.player_.Check(file.Object("player"), &ReadPlayer);
     prefab.interaction_.Check(file.Object("interaction"), &ReadInteraction);
     return file.FinishInto(prefab, out, nested);
@@ -208,6 +215,7 @@ Player* PlayerPrefab::Spawn(Vector3 feet, float yaw, platform::PostProcessVolume
     player->bobPivot = pivot("bobPivot", *player->shootPivot);
     platform::Transform* holder = pivot("Weapons", *player->bobPivot);
     for (const WeaponProfile& profile : weapons) player->allWeapons.push_back(profile.Build(*holder));
+    for (const WeaponProfile& profile : breachingShotgun) player->breachingShotgun = profile.Build(*holder);
 
     platform::GameObject* legsObject = Primitives::Box("Legs", &body, legs.position, {}, legs.size, legs.color, false);
     legsObject->layer = layer;

@@ -28,7 +28,8 @@ namespace content {
 // (under "player", keyed by the fields' own names), the interaction handler's reach and mask
 // (under "interaction"), the character mover, the camera, the legs
 // and their controller, the falling head, the sounds, the gunshot and shout volumes, the HUD
-// and the weapons it carries (each a weapons/*.json profile).
+// and the weapons it carries (each a weapons/*.json profile), with the breaching shotgun that
+// every loadout brings along.
 //
 // The camera rig, from the body down (each pivot carries one kind of motion, so they add up):
 //
@@ -103,6 +104,7 @@ public:
     float volumeHeight = 3.0f;  // the gunshot and shout volumes' height; their width starts at 0
     PlayerHud hud;
     std::vector<WeaponProfile> weapons;
+    std::vector<WeaponProfile> breachingShotgun;  // none or one
 
     static platform::AssetError Load(std::string_view assetName, PlayerPrefab& out);
     static platform::AssetError Read(const platform::AssetReader& file, PlayerPrefab& out);

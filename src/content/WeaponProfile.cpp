@@ -20,9 +20,22 @@ using platform::Vector3;
 
 // Every editor value of a Gun, keyed by the field's own name. Fields the asset leaves out keep
 // the Gun's defaults. Scene references (models, flash, controllers, the item) are set by Build.
+// Beyond each field's own bounds: every round reads the current magazine, the falloff divides
+// by the span of the ranges, the trigger's and the burst's waits must pass, and automatic fire
+// only ever takes rounds from a magazine.
 void ReadGun(const AssetReader& g, Gun& gun) {
     Gun::Fields().Read(g, gun, &ContentResolver::Instance());
-    if (g.ok() && gun.weaponRangeMax < gun.weaponRangeMin) g.Fail("weaponRangeMax", "must not be below weaponRangeMin");
+    if (!g.ok()) return;
+    if (gun.noOfmags < 1)
+        g.Fail("noOfmags", "must be at least 1 (every round reads the current magazine)");
+    else if (gun.weaponRangeMax <= gun.weaponRangeMin)
+        g.Fail("weaponRangeMax", "must be above weaponRangeMin");
+    else if (gun.timeBetweenShots <= 0.0f)
+        g.Fail("timeBetweenShots", "must be above 0");
+    else if (gun.timeBetweenNextShot <= 0.0f)
+        g.Fail("timeBetweenNextShot", "must be above 0");
+    else if (!gun.realisticReload && gun.allowdToShoot)
+        g.Fail("allowdToShoot", "must be false for a shell-fed gun (realisticReload false)");
 }
 
 platform::AnimatorControllerPtr ReadController(const AssetReader& file, std::string_view key,

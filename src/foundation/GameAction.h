@@ -22,5 +22,6 @@ enum class GameAction : int {
     Interact,
     Settings,   // a mission: open the settings panel
     DebugKill,
+    Fire,       // pressed: one pull of the trigger; held: automatic fire
     Count
 };

@@ -35,7 +35,17 @@ const platform::MessageTable& Player::Messages() {
                                                     .Add("PlayAimSound", &Player::PlayAimSound)
                                                     .Add("StartShake", &Player::StartShake)
                                                     .Add("KickFalse", &Player::KickFalse)
-                                                    .Add("TakeDamage", &Player::TakeDamage);
+                                                    .Add("TakeDamage", &Player::TakeDamage)
+                                                    .Add("ShootMobile", &Player::ShootMobile)
+                                                    .Add("StopShoot", &Player::StopShoot)
+                                                    .Add("Shoot", &Player::Shoot)
+                                                    .Add("MuzzleFlashSetFalse", &Player::MuzzleFlashSetFalse)
+                                                    .Add("ResetShot", &Player::ResetShot)
+                                                    .Add("ResetRecoil", &Player::ResetRecoil)
+                                                    .Add("ResetSize", &Player::ResetSize)
+                                                    .Add("PlayReloadAnim", &Player::PlayReloadAnim)
+                                                    .Add("CanReloadTrue", &Player::CanReloadTrue)
+                                                    .Add("StartReloadEnd", &Player::StartReloadEnd);
     return table;
 }
 
@@ -79,6 +89,7 @@ void Player::Update() {
             }
             Movement();
             StatusUpdate();
+            AutomaticFire();
             StatusTransitions();
             WeaponSway();
             WeaponBob();
@@ -86,6 +97,7 @@ void Player::Update() {
             StaminaAndHealth();
             health = platform::Mathf::Clamp(health, 0.0f, 100.0f);
             PlayerFootSteps();
+            RecoilRotation();
             if (shooting) {
                 // A shot kick throws the weapon out of the sprint pose every frame it runs.
                 runInterrupted = true;

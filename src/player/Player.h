@@ -29,6 +29,7 @@ class GameObject;
 class Image;
 class PostProcessVolume;
 class Prefab;
+struct RaycastHit;
 class Rigidbody;
 class Text;
 class Transform;
@@ -53,8 +54,9 @@ struct StartUpInventory;
 // The class is spread over several source files: Player.cpp (creation, start, the frame),
 // PlayerMovement.cpp (touch input, look, movement, status), PlayerSequences.cpp (stance,
 // footsteps, fade), PlayerAim.cpp (aiming, sway, bob), PlayerVitals.cpp (health, damage,
-// kick moves, shout), PlayerInventory.cpp (start-up equipment) and PlayerDesktop.cpp (the
-// keyboard-and-mouse path, Inputs and PlayerLook).
+// kick moves, shout), PlayerInventory.cpp (start-up equipment), PlayerDesktop.cpp (the
+// keyboard-and-mouse path, Inputs and PlayerLook) and PlayerFiring.cpp (the trigger, the shot's
+// ray and its hits, recoil and the shot kick).
 class Player : public platform::Component {
 public:
     PLATFORM_MESSAGES
@@ -377,8 +379,45 @@ public:
     platform::Sequence AimMotion();
     static platform::Color MoveTowardsAlpha(platform::Color colour, float alpha, float maxDelta);
 
+    // --- firing (PlayerFiring.cpp)
+    // The fire button's press and release (also reachable by name).
+    void ShootMobile();
+    void StopShoot();
+    // One round: shake, ray, sound, recoil, flash, kick, the trigger's and recoil's resets, the
+    // ammunition, and the next round of a burst or of a shotgun's pellets.
+    void Shoot();
+    void SendRay();
+    void GunAudio();
+    void RecoilFire();
+    // The recoil step of the frame: the target returns while allowed, the view follows it.
+    void RecoilRotation();
+    // The driver's automatic fire: one round when the trigger is held and the gun may fire.
+    void AutomaticFire();
+    platform::Sequence ShootMotion();
+    void MuzzleFlashSetFalse();
+    void ResetShot();
+    void ResetRecoil();
+    void ResetSize();
+    // The pump action of a shell-fed gun after a shot.
+    void PlayReloadAnim();
+    void CanReloadTrue();
+    void StartReloadEnd();
+    // The damage a round of the gun deals at distance d from its muzzle, before the body part's
+    // multiplier.
+    static float DamageAtDistance(const Gun& gun, float distance);
+    // The rounds left in the gun's current magazine (0 when it has none).
+    static int MagazineCount(const Gun& gun);
+
 private:
     void StartUpEquipment();
+    // The desktop's press of the fire button: one pull of the trigger, automatic gun or not.
+    void FirePressed();
+    // One round of automatic fire, when the trigger, the player and the gun allow it.
+    void AutomaticRound();
+    // The shell-fed pull: spends one shell whatever the pellets; showLoaded writes ammoText1.
+    void ShellShot(Gun& gun, bool showLoaded);
+    void ResolveHit(const Gun& gun, const platform::RaycastHit& hit, platform::Vector3 direction);
+    void ShootThroughDoor(const Gun& gun, const platform::RaycastHit& hit, platform::Vector3 direction);
     void ReleaseLookFinger();
     void UnderDoorCamera();
     bool Grounded() const;

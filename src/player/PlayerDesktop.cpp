@@ -18,6 +18,10 @@ void Player::Inputs() {
     running = Input::GetAction(GameAction::Run);
     const bool grenadeInHand = currentGun && currentGun->weaponType == WeaponType::grenade;
     if (Input::GetActionDown(GameAction::Aim) && canAim && !reloading && !grenadeInHand) AimMobile();
+    if (Input::GetActionDown(GameAction::Fire)) FirePressed();
+    // Held, the button fires as the driver's automatic fire does; the press's own round has
+    // already taken the trigger for this frame.
+    if (Input::GetAction(GameAction::Fire)) AutomaticRound();
     if (Input::GetActionDown(GameAction::PeekLeft) && canPeek) PeekLeftMobile();
     if (Input::GetActionDown(GameAction::PeekRight) && canPeek) PeekRightMobile();
     if (Input::GetActionDown(GameAction::Warn) && !warning) Warn();

@@ -48,7 +48,8 @@ TEST(ActionTable, TheHelpOfEachSchemeListsItsActionsFromTheBindingsInForce) {
         {"W / Up Arrow", "move forward"}, {"S / Down Arrow", "move back"}, {"A / Left Arrow", "move left"},
         {"D / Right Arrow", "move right"}, {"Mouse", "look (the cursor is captured)"},
         {"Left Shift", "run while held"}, {"C", "crouch / stand up"}, {"Space", "jump"}, {"Q", "peek left"},
-        {"E", "peek right"}, {"Right button", "aim / lower the sights"}, {"V", "shout a warning"},
+        {"E", "peek right"}, {"Left button", "fire (hold for automatic fire)"},
+        {"Right button", "aim / lower the sights"}, {"V", "shout a warning"},
         {"F", "act on what you look at (hold for the under-door camera); shout at nothing"},
         {"Tab", "open the settings panel"}, {"F1", "this help"}, {"Escape", "quit"},
     };
@@ -59,7 +60,7 @@ TEST(ActionTable, TheHelpOfEachSchemeListsItsActionsFromTheBindingsInForce) {
     EXPECT_EQ(touch.title, "Touch controls");
     const Row touchRows[] = {
         {"Left half", "touch and drag: the joystick moves you"}, {"Right half", "drag to look around"},
-        {"Buttons", "run, crouch, jump, peek left / right, aim"}, {"Mouse", "stands in for one finger"},
+        {"Buttons", "fire, run, crouch, jump, peek left / right, aim"}, {"Mouse", "stands in for one finger"},
         {"Tab", "open the settings panel"}, {"F1", "this help"}, {"Escape", "quit"},
     };
     EXPECT_EQ(touch.rows.size(), std::size(touchRows));

@@ -78,7 +78,7 @@ TEST_F(ContentAssets, ABadAssetGivesItsOneLineAndBuildsNothing) {
          "prefabs/player.json: player.peekAngel: unknown key"},
         {"prefabs/player.json", R"("call": "JumpMobile")", R"("call": "Fly")",
          "prefabs/player.json: hud.buttons[1].call: the player has no operation \"Fly\""},
-        {"prefabs/player.json", R"("Default", "Door", "Enemy")", R"("Default", "Doors", "Enemy")",
+        {"prefabs/player.json", R"("Default", "Door", "Civilian")", R"("Default", "Doors", "Civilian")",
          "prefabs/player.json: player.shootableMask[1]: no layer is named \"Doors\" in layers.json"},
         {"prefabs/player.json", R"("landingClips": [)", R"("landingClips": [], "unused": [)",
          "prefabs/player.json: player.landingClips: needs at least one clip"},
@@ -216,11 +216,48 @@ TEST_F(ContentAssets, EachLimitOfAFieldTableIsRefusedWithItsPath) {
         {"weapons/m4.json", R"("magazineSize": 30)", R"("magazineSize": 30.5)",
          "weapons/m4.json: gun.magazineSize: expected an integer, got 30.5"},
         {"weapons/m4.json", R"("weaponRangeMax": 60)", R"("weaponRangeMax": 10)",
-         "weapons/m4.json: gun.weaponRangeMax: must not be below weaponRangeMin"},
+         "weapons/m4.json: gun.weaponRangeMax: must be above weaponRangeMin"},
         {"weapons/m4.json", R"("muzzle": [0, 0.01, 0.34])", R"("muzzle": [0, 0.01])",
          "weapons/m4.json: model.muzzle: expected an array of 3 numbers, got an array of 2"},
         {"levels/testroom.json", R"("smoothness": 0.4)", R"("smoothness": 1.4)",
          "levels/testroom.json: effects.vignette.smoothness: must be at most 1, got 1.4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.asset) + ": " + c.to);
+        const std::string original = ReadFile(root_ / c.asset);
+        Edit(c.asset, c.from, c.to);
+
+        platform::Engine engine;
+        content::SceneTable::RegisterAll(engine.scenes());
+        std::string error;
+        EXPECT_FALSE(engine.LoadSceneNow(content::SceneTable::kTestRoom, error));
+        EXPECT_EQ(error, c.line);
+        EXPECT_EQ(engine.objectCount(), 0u);
+
+        WriteFile(root_ / c.asset, original);
+    }
+}
+
+// A gun the firing rules cannot work with: no magazine to read, no span between the ranges,
+// trigger or burst waits that never pass, a shell-fed gun set to fire automatically.
+TEST_F(ContentAssets, AGunTheShotsCannotFireIsRefused) {
+    struct Case {
+        const char* asset;
+        const char* from;
+        const char* to;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"weapons/m4.json", R"("noOfmags": 4)", R"("noOfmags": 0)",
+         "weapons/m4.json: gun.noOfmags: must be at least 1 (every round reads the current magazine)"},
+        {"weapons/m4.json", R"("weaponRangeMax": 60)", R"("weaponRangeMax": 15)",
+         "weapons/m4.json: gun.weaponRangeMax: must be above weaponRangeMin"},
+        {"weapons/m4.json", R"("timeBetweenShots": 0.08)", R"("timeBetweenShots": 0)",
+         "weapons/m4.json: gun.timeBetweenShots: must be above 0"},
+        {"weapons/m4.json", R"("timeBetweenNextShot": 0.08)", R"("timeBetweenNextShot": 0)",
+         "weapons/m4.json: gun.timeBetweenNextShot: must be above 0"},
+        {"weapons/breaching_shotgun.json", R"("allowdToShoot": false)", R"("allowdToShoot": true)",
+         "weapons/breaching_shotgun.json: gun.allowdToShoot: must be false for a shell-fed gun (realisticReload false)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.asset) + ": " + c.to);

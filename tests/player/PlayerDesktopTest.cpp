@@ -123,6 +123,7 @@ TEST(PlayerDesktop, EveryDefaultBindingOfTheActionTableReachesItsOperation) {
         {GameAction::Warn, [](const Rig& r) { return r.player->warning; }},
         // With nothing under the crosshair the interaction handler's press shouts.
         {GameAction::Interact, [](const Rig& r) { return r.player->warning; }},
+        {GameAction::Fire, [](const Rig& r) { return r.gun->mags[0] < r.gun->magazineSize; }},
     };
     int pressed = 0;
     for (const content::ActionTable::Entry& entry : content::ActionTable::Entries()) {
@@ -144,5 +145,5 @@ TEST(PlayerDesktop, EveryDefaultBindingOfTheActionTableReachesItsOperation) {
             ++pressed;
         }
     }
-    EXPECT_EQ(pressed, 16) << "W S A D and the arrows, Shift, C, Space, Q, E, right button, V, F";
+    EXPECT_EQ(pressed, 17) << "W S A D and the arrows, Shift, C, Space, Q, E, left and right buttons, V, F";
 }

@@ -31,11 +31,15 @@ constexpr float kMinExtent = 1e-6f;
 bool BoxCollider::BuildShape(Vector3 lossyScale) {
     builtSize_ = size;
     builtCenter_ = center;
+    builtEmpty_ = false;
     const Vector3 half{std::fabs(size.x * lossyScale.x) * 0.5f, std::fabs(size.y * lossyScale.y) * 0.5f,
                        std::fabs(size.z * lossyScale.z) * 0.5f};
     if (!half.IsFinite() || !center.IsFinite()) return false;
     // A box with no depth in some direction holds nothing: an idle sound volume is such a box.
-    if (half.x < kMinExtent || half.y < kMinExtent || half.z < kMinExtent) return false;
+    if (half.x < kMinExtent || half.y < kMinExtent || half.z < kMinExtent) {
+        builtEmpty_ = true;
+        return false;
+    }
     if (!shape_) shape_ = std::make_unique<ResizableBox>();
     static_cast<ResizableBox*>(shape_.get())->Resize(ToBt(half));
     return true;

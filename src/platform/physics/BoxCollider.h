@@ -16,8 +16,10 @@ protected:
     bool BuildShape(Vector3 lossyScale) override;
     bool ShapeOutdated() const override { return size != builtSize_ || center != builtCenter_; }
     Vector3 LocalCenter() const override { return builtCenter_; }
+    bool BuiltEmpty() const override { return builtEmpty_; }
 
 private:
+    bool builtEmpty_ = false;
     Vector3 builtSize_{-1.0f, -1.0f, -1.0f};
     Vector3 builtCenter_;
 };

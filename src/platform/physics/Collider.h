@@ -39,7 +39,7 @@ public:
     // World-space bounds as the world last saw them; false while the collider is out of it.
     bool GetWorldBounds(Vector3& min, Vector3& max) const;
     // True while the collider takes part in queries and triggers.
-    bool inWorld() const { return inBullet_; }
+    bool inWorld() const { return inBullet_ && !parked_; }
 
     void OnEnable() final;
     void OnDisable() final;
@@ -57,6 +57,9 @@ protected:
     virtual bool KeepsUpright() const { return false; }
     // False when the next BuildShape replaces the shape object instead of resizing it.
     virtual bool RebuildsInPlace() const { return true; }
+    // True when the last BuildShape failed only because the shape has no extent in some
+    // direction (a sound volume at rest), not because its fields are not numbers.
+    virtual bool BuiltEmpty() const { return false; }
 
     std::unique_ptr<btCollisionShape> shape_;
 
@@ -73,6 +76,9 @@ private:
     int group_ = 0;                      // its role in the broadphase (see PhysicsWorld.cpp)
     int layer_ = 0;                      // its object's layer as the world last saw it
     bool inBullet_ = false;
+    // An empty trigger stays in Bullet, taking no part in pairs or queries, so that growing
+    // again costs no new broadphase proxy (a gunshot volume grows at every round).
+    bool parked_ = false;
     bool shapeValid_ = false;
     bool builtTrigger_ = false;
     Vector3 syncedPosition_;

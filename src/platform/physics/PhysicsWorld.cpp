@@ -265,6 +265,7 @@ class PhysicsWorld::PairFilter : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const int g0 = GroupOf(p0), g1 = GroupOf(p1);
+        if (!g0 || !g1) return false;  // a parked trigger pairs with nothing
         if ((g0 | g1) & kGroupBody) {
             const int other = (g0 & kGroupBody) ? g1 : g0;
             return (other & (kGroupBody | kGroupSolid)) != 0;
@@ -462,6 +463,7 @@ void PhysicsWorld::AddToBullet(Collider& c) {
 }
 
 void PhysicsWorld::RemoveFromBullet(Collider& c) {
+    c.parked_ = false;
     if (c.group_ != kGroupTrigger) SolidChanged(c);
     world_->removeCollisionObject(c.object_.get());
     c.inBullet_ = false;
@@ -509,7 +511,10 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     const bool wanted = c.shapeValid_ && finite;
     const int group = c.isTrigger ? kGroupTrigger
                                   : (c.attached_ && c.attached_->dynamic() ? kGroupProxy : kGroupSolid);
-    if (c.inBullet_ && (!wanted || group != c.group_ || c.isTrigger != c.builtTrigger_)) RemoveFromBullet(c);
+    // An empty trigger is parked rather than taken out, and comes back in place when it grows.
+    const bool parks = !wanted && finite && c.BuiltEmpty() && c.inBullet_ && c.isTrigger && c.builtTrigger_ &&
+                       group == c.group_;
+    if (c.inBullet_ && !parks && (!wanted || group != c.group_ || c.isTrigger != c.builtTrigger_)) RemoveFromBullet(c);
     if (c.isTrigger != c.builtTrigger_) {
         // Becoming (or ceasing to be) a trigger is a new start for its pairs.
         c.builtTrigger_ = c.isTrigger;
@@ -520,7 +525,15 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     // Read after the pose: reading it is what lets a later change raise the version again.
     c.syncedVersion_ = t.poseVersion();
     c.synced_ = true;
-    if (!wanted) return;
+    if (!wanted) {
+        if (parks && !c.parked_) Park(c);
+        return;
+    }
+    const bool unparks = c.inBullet_ && c.parked_;
+    if (unparks) {
+        Unpark(c);
+        moved = true;
+    }
     if (c.inBullet_ && c.gameObject().layer != c.layer_) {
         c.layer_ = c.gameObject().layer;
         c.object_->getBroadphaseHandle()->m_collisionFilterMask = static_cast<int>(LayerMask::Bit(c.layer_));
@@ -535,6 +548,20 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     } else if (moved) {
         MoveBox(c);
     }
+    // Its pairs went when it was parked; a refit finds only those beyond its old leaf.
+    if (unparks) CollectPairs(*static_cast<btDbvtProxy*>(c.object_->getBroadphaseHandle()));
+}
+
+void PhysicsWorld::Park(Collider& c) {
+    btBroadphaseProxy* proxy = c.object_->getBroadphaseHandle();
+    broadphase_->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, dispatcher_.get());
+    proxy->m_collisionFilterGroup = 0;
+    c.parked_ = true;
+}
+
+void PhysicsWorld::Unpark(Collider& c) {
+    c.object_->getBroadphaseHandle()->m_collisionFilterGroup = c.group_;
+    c.parked_ = false;
 }
 
 void PhysicsWorld::MoveBox(Collider& c) {
@@ -717,11 +744,16 @@ void PhysicsWorld::RefitBox(btCollisionObject& object) {
     ++bp.m_updates_done;
     bp.m_needcleanup = true;
     if (bp.m_deferedcollide) return;
+    CollectPairs(*proxy);
+}
+
+void PhysicsWorld::CollectPairs(btDbvtProxy& proxy) {
+    btDbvtBroadphase& bp = *broadphase_;
     PairCollector collect(&bp);
     btDbvt& fixed = bp.m_sets[btDbvtBroadphase::FIXED_SET];
-    fixed.collideTTpersistentStack(fixed.m_root, proxy->leaf, collect);
+    fixed.collideTTpersistentStack(fixed.m_root, proxy.leaf, collect);
     btDbvt& moving = bp.m_sets[btDbvtBroadphase::DYNAMIC_SET];
-    moving.collideTTpersistentStack(moving.m_root, proxy->leaf, collect);
+    moving.collideTTpersistentStack(moving.m_root, proxy.leaf, collect);
 }
 
 void PhysicsWorld::AddToBullet(Rigidbody& rb) {

@@ -18,6 +18,7 @@ class btDiscreteDynamicsWorld;
 class btSequentialImpulseConstraintSolver;
 class btSphereShape;
 struct btDbvtNode;
+struct btDbvtProxy;
 class btCollisionShape;
 
 namespace platform {
@@ -125,6 +126,11 @@ private:
     void BeginReach();
     void Reach(Vector3 min, Vector3 max);
     void EndReach(Vector3& min, Vector3& max);
+    // Adds the broadphase pairs a box in either tree makes now (a parked trigger growing again).
+    void CollectPairs(btDbvtProxy& proxy);
+    // An empty trigger leaves every pair and every query, keeping its proxy; and comes back.
+    void Park(Collider& c);
+    void Unpark(Collider& c);
     // True when the collider's transform and fields are what its last sync saw.
     bool Unchanged(const Collider& c) const;
     void SyncBody(Rigidbody& rb);

@@ -108,6 +108,15 @@ TEST(Vector3, SlerpTurnsDirectionAndLerpsLength) {
     EXPECT_NEAR(Vector3::Angle(o, {1, 0, 0}), 90.0f, 1e-2f);
 }
 
+// Worked by hand: a third of the way from x (length 1) to y (length 2) turns 30 degrees and has
+// length 4/3, so (4/3 cos 30, 4/3 sin 30, 0); from zero (the recoil at rest) the length alone grows.
+TEST(Vector3, SlerpMatchesHandWorkedValues) {
+    ExpectNear(Vector3::Slerp({1, 0, 0}, {0, 2, 0}, 1.0f / 3.0f), {1.154701f, 0.666667f, 0}, 1e-5f);
+    ExpectNear(Vector3::Slerp({0, 0, 0}, {-2, 0.5f, -0.25f}, 0.1f), {-0.2f, 0.05f, -0.025f}, 1e-6f);
+    ExpectNear(Vector3::Slerp({0, 0, 3}, {3, 0, 0}, 0.5f), {2.121320f, 0, 2.121320f}, 1e-5f);
+    ExpectNear(Vector3::Slerp({1, 0, 0}, {0, 2, 0}, 4.0f), {0, 2, 0}, 1e-6f);  // t clamps
+}
+
 TEST(SmoothDamp, MatchesTheHandComputedStepAndNeverOvershoots) {
     // omega 2, a 0.2, k = 1 / (1 + 0.2 + 0.48 * 0.04 + 0.235 * 0.008)
     const float k = 1.0f / (1.0f + 0.2f + 0.0192f + 0.00188f);

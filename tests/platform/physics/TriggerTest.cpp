@@ -114,6 +114,31 @@ TEST(Triggers, AVolumeLargeForOneFrameIsSeenByTheNextStep) {
     }
 }
 
+// Shrunk to nothing, the volume keeps its place in the broadphase (growing again at every round
+// costs no new proxy) but takes part in nothing: no query finds it and no trigger pairs with it,
+// and each time it grows a trigger inside it enters again.
+TEST(Triggers, AnEmptyVolumeTakesPartInNothingAndEntersAgainWhenItGrows) {
+    Engine engine;
+    GameObject* volume = Box("audioCollider", {0, 1, 0}, {0, 1, 0}, 0, true);
+    auto* shot = volume->AddComponent<ShotVolume>();
+    GameObject* capsule = Box("enemy", {4, 1, 0}, {0.6f, 1.8f, 0.6f}, 0, true);  // a trigger too
+    auto* ear = capsule->AddComponent<Listener>();
+    auto* box = volume->GetComponent<BoxCollider>();
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        shot->fire = true;
+        engine.Step(1.0f / 60.0f);
+        engine.Step(1.0f / 60.0f);
+        EXPECT_EQ(ear->entered.size(), static_cast<size_t>(round));
+        for (int i = 0; i < 3; ++i) engine.Step(1.0f / 60.0f);  // shrunk again
+        EXPECT_FALSE(box->inWorld());
+        RaycastHit hit;
+        EXPECT_FALSE(Physics::Raycast({-3, 1, -3}, {1, 0, 0}, hit, 2.0f, Physics::kAllLayers));
+        Collider* found[4];
+        EXPECT_EQ(Physics::OverlapSphere({-2, 1, -2}, 1.0f, found, Physics::kAllLayers), 0);
+    }
+}
+
 TEST(Triggers, StayingInsideDoesNotEnterAgainButLeavingAndComingBackDoes) {
     Engine engine;
     GameObject* door = Box("positive", {0, 1, 0}, {2, 2, 2}, 0, true);
