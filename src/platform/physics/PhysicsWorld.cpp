@@ -66,6 +66,11 @@ bool IsIdentity(const btMatrix3x3& m) {
            m[1].z() == 0.0f && m[2].x() == 0.0f && m[2].y() == 0.0f && m[2].z() == 1.0f;
 }
 
+// Boxes up to this half extent are tested unrotated by their centre distances (BoxesOverlap).
+constexpr float kLargeExtent = 100.0f;
+
+bool Below(const btVector3& v, float limit) { return v.x() < limit && v.y() < limit && v.z() < limit; }
+
 // Separating-axis test of two oriented boxes (touching counts as overlapping).
 bool BoxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform& tb, const btVector3& eb) {
     const btMatrix3x3& A = ta.getBasis();
@@ -81,8 +86,22 @@ bool BoxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform&
     if (std::fabs(d.dot(B.getColumn(0))) <= eb[0] - kInside && std::fabs(d.dot(B.getColumn(1))) <= eb[1] - kInside &&
         std::fabs(d.dot(B.getColumn(2))) <= eb[2] - kInside)
         return true;
+    const bool unrotated = IsIdentity(A) && IsIdentity(B);
+    if (unrotated && Below(ea, kLargeExtent) && Below(eb, kLargeExtent)) {
+        // Unrotated boxes (most of a level): each of the fifteen axes below compares one centre
+        // distance |d_k| (or 0) with at least the two extents on that axis, plus terms a
+        // millionth of the boxes' size, so a millimetre clear of the sum on every axis they
+        // overlap, and a millimetre beyond it on one they are apart.
+        bool clear = true;
+        for (int k = 0; k < 3; ++k) {
+            const float gap = std::fabs(d[k]) - (ea[k] + eb[k]);
+            if (gap > kInside) return false;
+            if (gap > -kInside) clear = false;
+        }
+        if (clear) return true;
+    }
     float R[3][3], AbsR[3][3], t[3];
-    if (IsIdentity(A) && IsIdentity(B)) {
+    if (unrotated) {
         // Unrotated boxes (most of a level): the products below are exactly these.
         for (int i = 0; i < 3; ++i) {
             for (int j = 0; j < 3; ++j) {
