@@ -96,6 +96,7 @@ void BM_HouseDraw(benchmark::State& state, int quality) {
                                                         static_cast<double>(state.iterations()));
     state.counters["draws"] = house.renderer->lastFrame().drawCalls;
     state.counters["triangles"] = house.renderer->lastFrame().triangles;
+    state.counters["merged"] = house.renderer->lastFrame().mergedPieces;
     state.counters["scale"] = house.renderer->lastFrame().dynamicScale;
 }
 

@@ -1,10 +1,12 @@
 #include "content/ProceduralTextures.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace content {
 
@@ -32,32 +34,70 @@ uint32_t SeedOf(std::string_view name) {
 }
 
 // Value noise on a lattice of cells x cells over the whole picture, wrapping at its edges:
-// 0..255. Works in integers so every machine makes the same bytes.
-int Noise(int x, int y, int cellsX, int cellsY, uint32_t seed) {
-    const int sx = kSize / cellsX, sy = kSize / cellsY;
-    const int ix = x / sx, iy = y / sy;
-    const int tx = (x % sx) * 256 / sx, ty = (y % sy) * 256 / sy;
-    // Smoothstep in 0..256.
-    const int wx = tx * tx * (768 - 2 * tx) / 65536;
-    const int wy = ty * ty * (768 - 2 * ty) / 65536;
-    const int x1 = (ix + 1) % cellsX, y1 = (iy + 1) % cellsY;
-    const int a = static_cast<int>(Hash(ix, iy, seed) & 255U), b = static_cast<int>(Hash(x1, iy, seed) & 255U);
-    const int c = static_cast<int>(Hash(ix, y1, seed) & 255U), d = static_cast<int>(Hash(x1, y1, seed) & 255U);
-    const int top = a * (256 - wx) + b * wx;
-    const int bottom = c * (256 - wx) + d * wx;
-    return (top * (256 - wy) + bottom * wy) >> 16;
-}
+// 0..255. Works in integers so every machine makes the same bytes. The lattice's values and
+// each column's and row's cell and weight are worked out once per picture, not per pixel.
+class Noise {
+public:
+    Noise(int cellsX, int cellsY, uint32_t seed) : cellsX_(cellsX), lattice_(static_cast<size_t>(cellsX * cellsY)) {
+        for (int iy = 0; iy < cellsY; ++iy)
+            for (int ix = 0; ix < cellsX; ++ix)
+                lattice_[static_cast<size_t>(iy * cellsX + ix)] = static_cast<uint8_t>(Hash(ix, iy, seed) & 255U);
+        Axis(cellsX, columns_);
+        Axis(cellsY, rows_);
+    }
+
+    int At(int x, int y) const {
+        const Step& cx = columns_[static_cast<size_t>(x)];
+        const Step& cy = rows_[static_cast<size_t>(y)];
+        const uint8_t* row0 = &lattice_[static_cast<size_t>(cy.cell * cellsX_)];
+        const uint8_t* row1 = &lattice_[static_cast<size_t>(cy.next * cellsX_)];
+        const int top = row0[cx.cell] * (256 - cx.weight) + row0[cx.next] * cx.weight;
+        const int bottom = row1[cx.cell] * (256 - cx.weight) + row1[cx.next] * cx.weight;
+        return (top * (256 - cy.weight) + bottom * cy.weight) >> 16;
+    }
+
+private:
+    struct Step {
+        int cell, next, weight;
+    };
+    // Each pixel's cell along one side, the next cell (wrapped) and the smoothstep weight 0..256.
+    static void Axis(int cells, std::array<Step, kSize>& out) {
+        const int span = kSize / cells;
+        for (int p = 0; p < kSize; ++p) {
+            const int t = (p % span) * 256 / span;
+            out[static_cast<size_t>(p)] = {p / span, (p / span + 1) % cells, t * t * (768 - 2 * t) / 65536};
+        }
+    }
+
+    int cellsX_;
+    std::vector<uint8_t> lattice_;
+    std::array<Step, kSize> columns_{}, rows_{};
+};
 
 // Octaves of noise from cells x cells up, each twice as fine and half as strong: 0..255.
-int Fractal(int x, int y, int cells, int octaves, uint32_t seed) {
-    int sum = 0, weight = 0, amp = 256;
-    for (int o = 0; o < octaves && (cells << o) <= kSize; ++o) {
-        sum += Noise(x, y, cells << o, cells << o, seed + static_cast<uint32_t>(o) * 7919U) * amp;
-        weight += amp;
-        amp /= 2;
+class Fractal {
+public:
+    Fractal(int cells, int octaves, uint32_t seed) {
+        int amp = 256;
+        for (int o = 0; o < octaves && (cells << o) <= kSize; ++o) {
+            octaves_.emplace_back(cells << o, cells << o, seed + static_cast<uint32_t>(o) * 7919U);
+            amps_.push_back(amp);
+            weight_ += amp;
+            amp /= 2;
+        }
     }
-    return weight ? sum / weight : 128;
-}
+
+    int At(int x, int y) const {
+        int sum = 0;
+        for (size_t o = 0; o < octaves_.size(); ++o) sum += octaves_[o].At(x, y) * amps_[o];
+        return weight_ ? sum / weight_ : 128;
+    }
+
+private:
+    std::vector<Noise> octaves_;
+    std::vector<int> amps_;
+    int weight_ = 0;
+};
 
 struct Rgb {
     int r, g, b;
@@ -82,6 +122,8 @@ void Put(platform::Texture& t, int x, int y, Rgb c) {
 // Rows of planks eight to the picture, each broken at its own places, with grain along them.
 void Wood(platform::Texture& t, uint32_t seed) {
     constexpr int kPlank = kSize / 8;
+    const Fractal rings(4, 3, seed + 11U);
+    const Noise streaks(4, 128, seed + 5U), dark(64, 64, seed + 3U);
     for (int y = 0; y < kSize; ++y) {
         // Rows start half a plank in, so no joint lies on the picture's edge.
         const int row = ((y + kPlank / 2) / kPlank) % 8, inRow = (y + kPlank / 2) % kPlank;
@@ -91,10 +133,10 @@ void Wood(platform::Texture& t, uint32_t seed) {
             const int piece = along < kSize / 2 ? 0 : 1;
             const int tone = static_cast<int>(Hash(row, piece + 1, seed) % 40);
             // Grain: noise stretched along the plank, folded into bands.
-            const int grain = Fractal(x, y, 4, 3, seed + 11U) + Noise(x, y, 4, 128, seed + 5U) / 2 + inRow * 2;
+            const int grain = rings.At(x, y) + streaks.At(x, y) / 2 + inRow * 2;
             const int band = std::abs(((grain * 2) % 48) - 24);
             Rgb c = Mix({158, 104, 60}, {108, 64, 34}, band * 5 + tone * 2);
-            c = Mix(c, {80, 48, 26}, Noise(x, y, 64, 64, seed + 3U) / 6);
+            c = Mix(c, {80, 48, 26}, dark.At(x, y) / 6);
             const bool gap = inRow == 0 || along == 0 || along == kSize / 2;
             Put(t, x, y, gap ? Shade(c, 45) : inRow == 1 ? Shade(c, 80) : c);
         }
@@ -104,6 +146,7 @@ void Wood(platform::Texture& t, uint32_t seed) {
 // Square tiles four to the picture with grout between them.
 void Tiles(platform::Texture& t, uint32_t seed) {
     constexpr int kTile = kSize / 4;
+    const Fractal mottle(16, 2, seed);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             // Offset half a tile so the grout lies inside the picture, not on its edge.
@@ -112,16 +155,18 @@ void Tiles(platform::Texture& t, uint32_t seed) {
             const bool grout = ox % kTile < 3 || oy % kTile < 3;
             const int tone = static_cast<int>(Hash(tx, ty, seed) % 24);
             const Rgb base = ((tx + ty) % 2) ? Rgb{222, 218, 206} : Rgb{178, 172, 160};
-            Rgb c = Mix(base, {140, 136, 128}, tone + Fractal(x, y, 16, 2, seed) / 10);
+            Rgb c = Mix(base, {140, 136, 128}, tone + mottle.At(x, y) / 10);
             Put(t, x, y, grout ? Rgb{96, 94, 90} : c);
         }
 }
 
 void Plaster(platform::Texture& t, uint32_t seed) {
+    const Fractal cloud(8, 5, seed);
+    const Noise specks(128, 128, seed + 1U);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
-            const int n = Fractal(x, y, 8, 5, seed);
-            const int speck = Noise(x, y, 128, 128, seed + 1U) > 236 ? 12 : 0;
+            const int n = cloud.At(x, y);
+            const int speck = specks.At(x, y) > 236 ? 12 : 0;
             const int v = 214 + (n - 128) / 6 - speck;
             Put(t, x, y, {v, v - 3, v - 8});
         }
@@ -129,9 +174,11 @@ void Plaster(platform::Texture& t, uint32_t seed) {
 
 // A dense pile with a woven diamond pattern across it.
 void Carpet(platform::Texture& t, uint32_t seed) {
+    const Noise tufts(128, 128, seed);
+    const Fractal wear(8, 2, seed + 9U);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
-            const int pile = Noise(x, y, 128, 128, seed) / 3 + Fractal(x, y, 8, 2, seed + 9U) / 4;
+            const int pile = tufts.At(x, y) / 3 + wear.At(x, y) / 4;
             const int dx = std::abs((x % 64) - 32), dy = std::abs((y % 64) - 32);
             const bool diamond = dx + dy > 20 && dx + dy < 26;
             const Rgb c = diamond ? Rgb{196, 160, 92} : Rgb{132, 38, 40};
@@ -141,10 +188,11 @@ void Carpet(platform::Texture& t, uint32_t seed) {
 
 // A smooth sheet with small flecks of a darker and a lighter colour.
 void Linoleum(platform::Texture& t, uint32_t seed) {
+    const Fractal sheet(4, 3, seed + 1U);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             const uint32_t h = Hash(x, y, seed) % 100;
-            Rgb c = Mix({188, 196, 180}, {160, 170, 150}, Fractal(x, y, 4, 3, seed + 1U));
+            Rgb c = Mix({188, 196, 180}, {160, 170, 150}, sheet.At(x, y));
             if (h < 4) c = {96, 102, 90};
             else if (h < 7) c = {236, 236, 226};
             Put(t, x, y, c);
@@ -152,10 +200,12 @@ void Linoleum(platform::Texture& t, uint32_t seed) {
 }
 
 void Concrete(platform::Texture& t, uint32_t seed) {
+    const Fractal cloud(4, 6, seed);
+    const Noise pits(64, 64, seed + 2U);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
-            const int n = Fractal(x, y, 4, 6, seed);
-            const bool pit = Noise(x, y, 64, 64, seed + 2U) > 226;
+            const int n = cloud.At(x, y);
+            const bool pit = pits.At(x, y) > 226;
             const int v = 128 + (n - 128) / 2 - (pit ? 30 : 0);
             Put(t, x, y, {v, v, v - 4});
         }
@@ -163,10 +213,12 @@ void Concrete(platform::Texture& t, uint32_t seed) {
 
 // Blades: noise stretched upright over patches of light and dark green.
 void Grass(platform::Texture& t, uint32_t seed) {
+    const Noise stems(128, 16, seed);
+    const Fractal patches(4, 3, seed + 4U);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
-            const int blades = Noise(x, y, 128, 16, seed);
-            const int patch = Fractal(x, y, 4, 3, seed + 4U);
+            const int blades = stems.At(x, y);
+            const int patch = patches.At(x, y);
             Rgb c = Mix({56, 104, 38}, {104, 150, 60}, patch);
             c = Shade(c, 70 + blades * 40 / 255);
             Put(t, x, y, c);
@@ -175,12 +227,13 @@ void Grass(platform::Texture& t, uint32_t seed) {
 
 // A plain weave: threads over and under in a checker of four pixels.
 void Fabric(platform::Texture& t, uint32_t seed) {
+    const Noise warpSlub(64, 8, seed), weftSlub(8, 64, seed);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             const bool warp = ((x / 4) + (y / 4)) % 2 == 0;
             const int along = warp ? y % 4 : x % 4;
             const int thread = along == 0 || along == 3 ? 82 : 100;
-            const int slub = Noise(x, y, warp ? 64 : 8, warp ? 8 : 64, seed) / 12;
+            const int slub = (warp ? warpSlub : weftSlub).At(x, y) / 12;
             const Rgb c = warp ? Rgb{150, 150, 162} : Rgb{122, 124, 138};
             Put(t, x, y, Shade({c.r + slub, c.g + slub, c.b + slub}, thread));
         }
@@ -244,11 +297,14 @@ platform::TexturePtr ProceduralTextures::Make(std::string_view name) {
 }
 
 platform::TexturePtr ProceduralTextures::Get(std::string_view name) {
-    static std::map<std::string, platform::TexturePtr, std::less<>> cache;
+    // Held weakly: the renderer keeps its GPU copy and lets the bytes go, so a picture lives only
+    // while something uses it (the same one to every user meanwhile).
+    static std::map<std::string, std::weak_ptr<const platform::Texture>, std::less<>> cache;
     const auto found = cache.find(name);
-    if (found != cache.end()) return found->second;
+    if (found != cache.end())
+        if (platform::TexturePtr alive = found->second.lock()) return alive;
     platform::TexturePtr made = Make(name);
-    if (made) cache.emplace(std::string(name), made);
+    if (made) cache.insert_or_assign(std::string(name), made);
     return made;
 }
 

@@ -21,8 +21,9 @@ public:
     static const std::vector<std::string_view>& Kinds();
     static bool Knows(std::string_view name);
 
-    // Made at first use and kept for the run; null for a name of no known kind. This is the
-    // renderer's texture source.
+    // Made at first use and shared while anything holds it (the renderer uploads it once and
+    // keeps only the GPU copy, so the bytes do not stay for the run); null for a name of no
+    // known kind. This is the renderer's texture source.
     static platform::TexturePtr Get(std::string_view name);
     // A fresh picture, bypassing the cache (tests, benchmarks).
     static platform::TexturePtr Make(std::string_view name);

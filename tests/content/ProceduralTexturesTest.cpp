@@ -53,7 +53,7 @@ TEST(ProceduralTextures, EachKindIsTheSameBytesOnEveryRun) {
     }
     EXPECT_NE(ProceduralTextures::Make("wood")->Checksum(), ProceduralTextures::Make("wood:attic")->Checksum());
     EXPECT_EQ(ProceduralTextures::Make("marble"), nullptr);
-    // Cached for the run: one picture per name.
+    // Shared while in use: one picture per name.
     EXPECT_EQ(ProceduralTextures::Get("tiles"), ProceduralTextures::Get("tiles"));
 }
 

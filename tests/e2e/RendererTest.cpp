@@ -220,6 +220,25 @@ TEST_F(GlWorld, QualityPresetsScaleTheSceneAndMultisampleIt) {
     EXPECT_GT(EdgePixels(half), 0);
 }
 
+TEST_F(GlWorld, MultisampledPicturesReachTheWindowWholeOrStretched) {
+    GameObject* tilted = &Shape(PrimitiveType::Cube, {0, 0, 0}, Color::white())->gameObject();
+    tilted->transform().SetRotation(Quaternion::Euler(0.0f, 0.0f, 25.0f));
+    camera->backgroundColor = Color::black();
+    // At the window's size the post pass reads the samples itself; scaled, they are resolved
+    // and stretched. Either way: the shape, the background and blended edges.
+    QualitySettings::SetLevels({{"Whole", 1.0f, 4, true}, {"Stretched", 0.5f, 4, true}});
+    for (const int level : {0, 1, 0}) {
+        SCOPED_TRACE(level);
+        QualitySettings::SetQualityLevel(level);
+        const GlTestWindow::Frame f = Draw();
+        EXPECT_EQ(renderer->lastFrame().samples, std::min(4, renderer->maxSamples()));
+        EXPECT_EQ(renderer->lastFrame().sceneWidth, level == 0 ? W : W / 2);
+        EXPECT_EQ(f.At(W / 2, H / 2).r, 255);
+        EXPECT_EQ(f.At(2, 2).r, 0);
+        EXPECT_GT(EdgePixels(f), level == 0 ? 40 : 20);
+    }
+}
+
 TEST_F(GlWorld, PostProcessingFollowsTheVolume) {
     Shape(PrimitiveType::Cube, {0, 0, 0}, Color::red(), {8, 8, 1});   // fills the view
     PostProcessVolume* volume = GameObject::Create("volume")->AddComponent<PostProcessVolume>();
@@ -437,6 +456,31 @@ TEST_F(GlWorld, TexturesRepeatByTheMetreAndMovingPiecesCarryTheirPattern) {
     EXPECT_TRUE(wall->sharedMaterial->textureName.empty());
 }
 
+TEST_F(GlWorld, AnUploadedTextureIsKeptOnlyOnTheGpuAndSharedByName) {
+    TextureSource::maker = &Checker;
+    camera->transform().SetPosition({0, 0, 0});
+    MeshRenderer* left = Shape(PrimitiveType::Quad, {-2, 0, 5}, Color::white(), {3, 3, 1});
+    MeshRenderer* right = Shape(PrimitiveType::Quad, {2, 0, 5}, Color::white(), {3, 3, 1});
+    for (MeshRenderer* r : {left, right}) {
+        r->sharedMaterial->textureName = "checker";
+        r->sharedMaterial->tiling = 2.0f;
+        r->isStatic = true;
+    }
+    std::weak_ptr<const Texture> picture = Checker("checker");
+    right->sharedMaterial->texture = picture.lock();   // a picture handed over by code
+    const GlTestWindow::Frame f = Draw();
+    EXPECT_EQ(renderer->lastFrame().textureUploads, 1);
+    EXPECT_EQ(renderer->textureCache().size(), 1u);
+    // Both drawn with the one GPU copy, and neither material holds the bytes any more.
+    for (const Vector3 at : {Vector3{-2.5f, 0.5f, 5}, Vector3{1.5f, 0.5f, 5}}) {
+        const int cell = At(f, *camera, at).r;
+        EXPECT_TRUE(cell < 20 || cell > 235) << cell;
+    }
+    EXPECT_EQ(left->sharedMaterial->texture, nullptr);
+    EXPECT_EQ(right->sharedMaterial->texture, nullptr);
+    EXPECT_TRUE(picture.expired());
+}
+
 TEST_F(GlWorld, StaticMeshesUploadOnceAndPiecesOutOfViewAreNotDrawn) {
     MeshRenderer* still = Shape(PrimitiveType::Cube, {0, 0, 0}, Color::red());
     MeshPtr mesh = Mesh::CreatePrimitive(PrimitiveType::Cube);
@@ -463,6 +507,101 @@ TEST_F(GlWorld, StaticMeshesUploadOnceAndPiecesOutOfViewAreNotDrawn) {
     still->gameObject().GetComponent<MeshFilter>()->sharedMesh = bare;
     Draw();
     EXPECT_EQ(renderer->lastFrame().drawCalls, 1);
+}
+
+// A static piece as a level builds it: a mesh that never changes, a material shared with others.
+MeshRenderer* Piece(MeshRenderer* r, const MeshPtr& mesh, const MaterialPtr& material) {
+    r->gameObject().GetComponent<MeshFilter>()->sharedMesh = mesh;
+    r->sharedMaterial = material;
+    r->isStatic = true;
+    return r;
+}
+
+TEST_F(GlWorld, StaticPiecesOfOneMaterialAndRoomAreDrawnAsOneAndLookTheSame) {
+    RenderSettings::ambientLight = Color{0.2f, 0.2f, 0.2f, 1.0f};
+    LightOf(Light::Type::Directional, {0, 5, 0}, Quaternion::Euler(30, 40, 0));
+    MeshPtr cube = Mesh::CreatePrimitive(PrimitiveType::Cube);
+    cube->isStatic = true;
+    const MaterialPtr paint = Material::Create("paint", Color::white());
+    // Turned, stretched and one mirrored: each kind of pose the merge must carry over.
+    const Vector3 at[] = {{-1.5f, 0, 1}, {0, 0, 1}, {1.5f, 0, 1}};
+    MeshRenderer* pieces[3];
+    for (int i = 0; i < 3; ++i) {
+        pieces[i] = Piece(Shape(PrimitiveType::Cube, at[i], Color::white(), {0.8f, i == 2 ? -0.8f : 1.1f, 0.8f}),
+                          cube, paint);
+        pieces[i]->transform().SetRotation(Quaternion::Euler(10.0f * i, 35, 0));
+        pieces[i]->isStatic = false;
+    }
+    const GlTestWindow::Frame alone = Draw();
+    EXPECT_EQ(renderer->lastFrame().drawCalls, 3);
+    EXPECT_EQ(renderer->lastFrame().batches, 0);
+
+    for (MeshRenderer* p : pieces) p->isStatic = true;
+    const GlTestWindow::Frame merged = Draw();
+    EXPECT_EQ(renderer->lastFrame().drawCalls, 1);
+    EXPECT_EQ(renderer->lastFrame().batches, 1);
+    EXPECT_EQ(renderer->lastFrame().mergedPieces, 3);
+    EXPECT_EQ(renderer->lastFrame().triangles, 36);
+    int worst = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const GlTestWindow::Pixel a = alone.At(x, y), b = merged.At(x, y);
+            // A pixel on a silhouette may fall either way; the faces themselves must not change.
+            if (std::abs(a.b - b.b) > 100) continue;
+            worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g)});
+        }
+    EXPECT_LE(worst, 2);
+    const int builds = renderer->staticBatches().builds();
+    Draw();
+    EXPECT_EQ(renderer->staticBatches().builds(), builds) << "nothing changed, nothing built";
+
+    // A piece moved is drawn where it now stands.
+    pieces[0]->transform().SetPosition({-1.5f, 5, 1});
+    GlTestWindow::Frame f = Draw();
+    EXPECT_EQ(renderer->staticBatches().builds(), builds + 1);
+    EXPECT_EQ(At(f, *camera, at[0]).b, 255) << "the old place shows the sky";
+    EXPECT_EQ(renderer->lastFrame().mergedPieces, 3);
+
+    // Another room, or a see-through material, keeps a piece apart; a group of one is drawn alone.
+    pieces[0]->transform().SetPosition(at[0]);
+    pieces[1]->roomMask = 1u << 2;
+    Draw();
+    EXPECT_EQ(renderer->lastFrame().drawCalls, 2);
+    EXPECT_EQ(renderer->lastFrame().mergedPieces, 2);
+    pieces[1]->roomMask = ~0u;
+    paint->color.a = 0.5f;
+    Draw();
+    EXPECT_EQ(renderer->lastFrame().batches, 0);
+    EXPECT_EQ(renderer->lastFrame().drawCalls, 3);
+    paint->color.a = 1.0f;
+
+    // A batch out of view is culled as one.
+    camera->transform().SetRotation(Quaternion::Euler(0, 180, 0));
+    Draw();
+    EXPECT_EQ(renderer->lastFrame().drawCalls, 0);
+    EXPECT_EQ(renderer->lastFrame().culled, 1);
+}
+
+TEST_F(GlWorld, MergedStaticPiecesCastTheSunsShadow) {
+    RenderSettings::ambientLight = Color::black();
+    camera->transform().SetPosition({0, 6, 0});
+    camera->transform().SetRotation(Quaternion::Euler(90, 0, 0));
+    MeshPtr cube = Mesh::CreatePrimitive(PrimitiveType::Cube);
+    cube->isStatic = true;
+    const MaterialPtr floorPaint = Material::Create("floor", Color::white());
+    const MaterialPtr boxPaint = Material::Create("box", Color::white());
+    // The floor in two halves, and the box with a twin far off: two batches.
+    Piece(Shape(PrimitiveType::Cube, {-2.5f, -0.5f, 0}, Color::white(), {5, 1, 10}), cube, floorPaint);
+    Piece(Shape(PrimitiveType::Cube, {2.5f, -0.5f, 0}, Color::white(), {5, 1, 10}), cube, floorPaint);
+    Piece(Shape(PrimitiveType::Cube, {0, 0.5f, 0}, Color::white()), cube, boxPaint);
+    Piece(Shape(PrimitiveType::Cube, {30, 0.5f, 30}, Color::white()), cube, boxPaint);
+    LightOf(Light::Type::Directional, {0, 5, 0}, Quaternion::Euler(60, 0, 0));
+    QualitySettings::SetLevels({{"Shadows", 1.0f, 0, true}});
+    const GlTestWindow::Frame f = Draw();
+    EXPECT_EQ(renderer->staticBatches().size(), 2u);
+    EXPECT_TRUE(renderer->lastFrame().shadowMap);
+    EXPECT_NEAR(At(f, *camera, {0, 0, -0.8f}).r, 221, 3);
+    EXPECT_LT(At(f, *camera, {0, 0, 0.8f}).r, 10);
 }
 
 TEST_F(GlWorld, TheSunCastsTheShadowOfStaticPiecesWhenThePresetHasShadows) {

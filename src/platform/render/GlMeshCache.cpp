@@ -148,6 +148,16 @@ void GlMeshCache::Trim(uint64_t frame, uint64_t maxIdleFrames) {
     }
 }
 
+void GlMeshCache::Release(const Mesh& mesh) {
+    const auto found = entries_.find(&mesh);
+    if (found == entries_.end()) return;
+    Entry& e = found->second;
+    if (e.vao) glDeleteVertexArrays(1, &e.vao);
+    if (e.vbo) glDeleteBuffers(1, &e.vbo);
+    if (e.ebo) glDeleteBuffers(1, &e.ebo);
+    entries_.erase(found);
+}
+
 void GlMeshCache::Clear() {
     for (auto& [mesh, e] : entries_) {
         (void)mesh;

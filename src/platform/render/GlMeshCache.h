@@ -37,6 +37,8 @@ public:
     const Entry* Get(const Mesh& mesh, uint64_t frame);
     // Drops copies not drawn in the last maxIdleFrames frames.
     void Trim(uint64_t frame, uint64_t maxIdleFrames);
+    // Frees the copy of a mesh about to be destroyed, so a new mesh at its address is uploaded.
+    void Release(const Mesh& mesh);
     void Clear();
     size_t size() const { return entries_.size(); }
     int uploads() const { return uploads_; }

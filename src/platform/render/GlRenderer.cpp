@@ -151,6 +151,8 @@ void main() {
 const char* kPostFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uScene;
+uniform sampler2DMS uSceneSamples;
+uniform int uSamples;        // above 0: the picture is the multisampled target's, one texel a pixel
 uniform vec2 uSceneExtent;   // the drawn part of the target, in its texture coordinates
 uniform vec2 uSceneLimit;    // half a texel inside that part, so filtering never reads past it
 uniform float uAspect;
@@ -177,8 +179,19 @@ float Hash(vec2 p) {
     return fract((p.x + p.y) * p.x);
 }
 
+vec3 Scene() {
+    if (uSamples > 0) {
+        // Resolved here, as the blit would: the mean of the pixel's samples.
+        ivec2 p = ivec2(gl_FragCoord.xy);
+        vec3 sum = vec3(0.0);
+        for (int i = 0; i < uSamples; ++i) sum += texelFetch(uSceneSamples, p, i).rgb;
+        return sum / float(uSamples);
+    }
+    return texture(uScene, min(vUv * uSceneExtent, uSceneLimit)).rgb;
+}
+
 void main() {
-    vec3 c = texture(uScene, min(vUv * uSceneExtent, uSceneLimit)).rgb;
+    vec3 c = Scene();
 
     if (uGradingWeight > 0.0) {
         vec3 g = c * uFilter;
@@ -293,6 +306,8 @@ bool GlRenderer::Initialize(std::string& error) {
     su_.spot = scene_.Uniform("uSpot");
 
     pu_.scene = post_.Uniform("uScene");
+    pu_.sceneSamples = post_.Uniform("uSceneSamples");
+    pu_.samples = post_.Uniform("uSamples");
     pu_.aspect = post_.Uniform("uAspect");
     pu_.sceneExtent = post_.Uniform("uSceneExtent");
     pu_.sceneLimit = post_.Uniform("uSceneLimit");
@@ -320,6 +335,7 @@ bool GlRenderer::Initialize(std::string& error) {
 
 void GlRenderer::Shutdown() {
     if (!initialized_) return;
+    batches_.Clear(meshes_);
     meshes_.Clear();
     textures_.Clear();
     ReleaseTarget();
@@ -342,21 +358,48 @@ void GlRenderer::ReleaseTarget() {
     if (target_.color) glDeleteTextures(1, &target_.color);
     if (target_.depth) glDeleteRenderbuffers(1, &target_.depth);
     if (target_.msFbo) glDeleteFramebuffers(1, &target_.msFbo);
-    if (target_.msColor) glDeleteRenderbuffers(1, &target_.msColor);
+    if (target_.msColor) glDeleteTextures(1, &target_.msColor);
     if (target_.msDepth) glDeleteRenderbuffers(1, &target_.msDepth);
     target_ = Target{};
 }
 
 void GlRenderer::EnsureTarget(int width, int height, int samples) {
-    if (target_.fbo && target_.width == width && target_.height == height && target_.samples == samples) return;
+    if ((target_.fbo || target_.msFbo) && target_.width == width && target_.height == height && target_.samples == samples)
+        return;
     ReleaseTarget();
     target_.width = width;
     target_.height = height;
     target_.samples = samples;
+    if (samples == 0) {
+        EnsureResolved();
+        glGenRenderbuffers(1, &target_.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
+    } else {
+        // A texture, so the post pass can read the samples itself when the picture fills the
+        // window one texel a pixel; the resolved copy is made only when it must be stretched.
+        glGenTextures(1, &target_.msColor);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, target_.msColor);
+        glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, width, height, GL_TRUE);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+        glGenRenderbuffers(1, &target_.msDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, target_.msDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+        glGenFramebuffers(1, &target_.msFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, target_.msFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, target_.msColor, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.msDepth);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
 
+void GlRenderer::EnsureResolved() {
+    if (target_.fbo) return;
     glGenTextures(1, &target_.color);
     glBindTexture(GL_TEXTURE_2D, target_.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target_.width, target_.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     // A scaled-down target is stretched to the window: linear filtering keeps it smooth.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -365,24 +408,6 @@ void GlRenderer::EnsureTarget(int width, int height, int samples) {
     glGenFramebuffers(1, &target_.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target_.color, 0);
-    if (samples == 0) {
-        glGenRenderbuffers(1, &target_.depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
-    } else {
-        glGenRenderbuffers(1, &target_.msColor);
-        glBindRenderbuffer(GL_RENDERBUFFER, target_.msColor);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-        glGenRenderbuffers(1, &target_.msDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, target_.msDepth);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
-        glGenFramebuffers(1, &target_.msFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, target_.msFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.msColor);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.msDepth);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::OnSceneLoaded(int buildIndex) {
@@ -391,6 +416,11 @@ void GlRenderer::OnSceneLoaded(int buildIndex) {
     if (!initialized_ || !engine) return;
     engine->scenes().Report(SceneLoadProgress::Stage::Textures);
     PrepareTextures();
+    // The static pieces merged and sent to the GPU now, not in the first frame.
+    if (const RenderRegistry* registry = engine->Service<RenderRegistry>()) {
+        if (mergeStatic) batches_.Refresh(*registry, meshes_);
+        for (size_t i = 0; i < batches_.size(); ++i) meshes_.Get(batches_.batch(i).mesh, engine->time().frameCount);
+    }
 }
 
 void GlRenderer::OnPresent() {
@@ -419,23 +449,29 @@ void GlRenderer::Render() {
     stats_.sceneHeight = height;
     stats_.samples = target_.samples;
 
+    const Camera* camera = registry ? registry->drawingCamera() : nullptr;
+    const bool drawing = camera && camera->isActiveAndEnabled();
+    // The whole target in one unscissored clear, which the driver does at once (a scissored one
+    // it draws, sample by sample); a camera over the whole picture gets its background in it.
+    const bool coversAll = drawing && PixelRect(camera->rect) == std::array<int, 4>{0, 0, width, height};
     glBindFramebuffer(GL_FRAMEBUFFER, target_.samples ? target_.msFbo : target_.fbo);
     glViewport(0, 0, width, height);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, width, height);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    const Color bg = coversAll ? camera->backgroundColor : Color::black();
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
 
-    const Camera* camera = registry ? registry->drawingCamera() : nullptr;
-    if (camera && camera->isActiveAndEnabled()) DrawScene(*camera);
+    if (drawing) DrawScene(*camera, coversAll);
 
-    if (target_.samples) {
+    // Drawn at the window's size, the samples go straight to the post pass; stretched, they are
+    // resolved first so the stretch can filter.
+    const bool direct = target_.samples && width == outputWidth_ && height == outputHeight_;
+    if (target_.samples && !direct) {
+        EnsureResolved();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.msFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.fbo);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    PostProcess(camera);
+    PostProcess(camera, direct);
     if (engine) meshes_.Trim(engine->time().frameCount, kMeshIdleFrames);
 }
 
@@ -577,6 +613,10 @@ void GlRenderer::BindLights(const Renderer& renderer, const Bounds& world) {
 
 unsigned int GlRenderer::TextureOf(Material& material) {
     if (material.textureName.empty()) return 0;
+    if (const unsigned int id = textures_.Find(material.textureName)) {
+        material.texture.reset();   // a picture handed over after the upload is not needed either
+        return id;
+    }
     if (!material.texture) {
         material.texture = TextureSource::Make(material.textureName);
         if (!material.texture) {
@@ -587,8 +627,10 @@ unsigned int GlRenderer::TextureOf(Material& material) {
         }
     }
     const int before = textures_.uploads();
-    const unsigned int id = textures_.Get(material.texture);
+    const unsigned int id = textures_.Upload(material.textureName, *material.texture);
     stats_.textureUploads += textures_.uploads() - before;
+    // Drawing needs only the GPU copy from now on: the picture's bytes are let go.
+    material.texture.reset();
     return id;
 }
 
@@ -623,24 +665,29 @@ void GlRenderer::BindMaterial(const Material* material, const Renderer& renderer
     }
 }
 
-void GlRenderer::DrawScene(const Camera& camera) {
+std::array<int, 4> GlRenderer::PixelRect(const ViewportRect& r) const {
+    return {static_cast<int>(std::lround(Mathf::Clamp01(r.x) * sceneWidth_)),
+            static_cast<int>(std::lround(Mathf::Clamp01(r.y) * sceneHeight_)),
+            static_cast<int>(std::lround(Mathf::Clamp01(r.width) * sceneWidth_)),
+            static_cast<int>(std::lround(Mathf::Clamp01(r.height) * sceneHeight_))};
+}
+
+void GlRenderer::DrawScene(const Camera& camera, bool cleared) {
     const RenderRegistry& registry = RenderRegistry::Of(camera.gameObject().engine());
     const uint64_t frame = camera.gameObject().engine().time().frameCount;
 
-    // The camera's part of the target, cleared to its background.
-    const ViewportRect& r = camera.rect;
-    const int x = static_cast<int>(std::lround(Mathf::Clamp01(r.x) * sceneWidth_));
-    const int y = static_cast<int>(std::lround(Mathf::Clamp01(r.y) * sceneHeight_));
-    const int w = static_cast<int>(std::lround(Mathf::Clamp01(r.width) * sceneWidth_));
-    const int h = static_cast<int>(std::lround(Mathf::Clamp01(r.height) * sceneHeight_));
+    // The camera's part of the target, cleared to its background (unless the whole target was).
+    const auto [x, y, w, h] = PixelRect(camera.rect);
     if (w <= 0 || h <= 0) return;
     stats_.drewCamera = true;
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
-    const Color bg = camera.backgroundColor;
-    glClearColor(bg.r, bg.g, bg.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!cleared) {
+        const Color bg = camera.backgroundColor;
+        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -651,6 +698,10 @@ void GlRenderer::DrawScene(const Camera& camera) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
 
+    if (mergeStatic)
+        batches_.Refresh(registry, meshes_);
+    else if (batches_.size() > 0)
+        batches_.Clear(meshes_);
     UpdateShadowMap(BrightestSun(registry));
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
@@ -669,6 +720,11 @@ void GlRenderer::DrawScene(const Camera& camera) {
     for (Renderer* renderer : registry.renderers()) {
         const int layer = renderer->gameObject().layer;
         if (layer < 0 || layer > 31 || ((camera.cullingMask >> layer) & 1u) == 0) continue;
+        // A merged piece is drawn with its batch, where its first member stands.
+        if (const GlStaticBatches::Batch* batch = batches_.BatchOf(*renderer)) {
+            if (batch->first == renderer) GatherBatch(*batch, eye, frame);
+            continue;
+        }
         Gather(*renderer, eye, frame);
     }
     // Opaque pieces near to far, so the depth test spares the pixels hidden behind them (the
@@ -738,8 +794,10 @@ void GlRenderer::UpdateShadowMap(const Light* sun) {
     if (!shadowFbo_) {
         glGenTextures(1, &shadowTexture_);
         glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
+        // 16 bits over the casters' depth (a house is tens of metres deep: steps under a
+        // millimetre, far finer than the bias) at half the memory of 24.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_SHORT, nullptr);
         // Compared in the lookup, filtered between texels: soft edges for one tap.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -783,16 +841,24 @@ void GlRenderer::UpdateShadowMap(const Light* sun) {
     const uint64_t frame = sun->gameObject().engine().time().frameCount;
     for (Renderer* r : registry.renderers()) {
         if (!CastsShadow(*r)) continue;
-        const GlMeshCache::Entry* entry = meshes_.Get(*r->drawnMesh(), frame);
-        if (!entry) continue;
-        const Matrix4x4 model = r->transform().localToWorldMatrix();
-        glUniformMatrix4fv(du_model_, 1, GL_FALSE, model.data);
-        glBindVertexArray(entry->vao);
-        glDrawElements(GL_TRIANGLES, entry->indexCount, GL_UNSIGNED_INT, nullptr);
+        // Merged casters are drawn once, with their batch.
+        if (const GlStaticBatches::Batch* batch = batches_.BatchOf(*r)) {
+            if (batch->first == r) DrawCaster(batch->mesh, Matrix4x4::identity(), frame);
+            continue;
+        }
+        DrawCaster(*r->drawnMesh(), r->transform().localToWorldMatrix(), frame);
     }
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, target_.samples ? target_.msFbo : target_.fbo);
+}
+
+void GlRenderer::DrawCaster(const Mesh& mesh, const Matrix4x4& model, uint64_t frame) {
+    const GlMeshCache::Entry* entry = meshes_.Get(mesh, frame);
+    if (!entry) return;
+    glUniformMatrix4fv(du_model_, 1, GL_FALSE, model.data);
+    glBindVertexArray(entry->vao);
+    glDrawElements(GL_TRIANGLES, entry->indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
 void GlRenderer::SetFrustum(const Matrix4x4& m) {
@@ -852,7 +918,7 @@ void GlRenderer::Gather(Renderer& renderer, Vector3 eye, uint64_t frame) {
     if (!entry) return;
 
     Visible v{&renderer, entry, renderer.transform().localToWorldMatrix(), {}, 0.0f,
-              static_cast<int>(opaque_.size() + transparent_.size())};
+              static_cast<int>(opaque_.size() + transparent_.size()), 0};
     v.world = WorldBox(v.model, entry->bounds);
     if (!InView(v.world)) {
         ++stats_.culled;
@@ -865,6 +931,22 @@ void GlRenderer::Gather(Renderer& renderer, Vector3 eye, uint64_t frame) {
         v.distance = Vector3::Distance(eye, Vector3::Min(Vector3::Max(eye, v.world.min()), v.world.max()));
         opaque_.push_back(v);
     }
+}
+
+void GlRenderer::GatherBatch(const GlStaticBatches::Batch& batch, Vector3 eye, uint64_t frame) {
+    const int uploadsBefore = meshes_.uploads();
+    const GlMeshCache::Entry* entry = meshes_.Get(batch.mesh, frame);
+    stats_.meshUploads += meshes_.uploads() - uploadsBefore;
+    if (!entry) return;
+    // Already in world space: culled and sorted by the box of all its pieces.
+    Visible v{batch.first, entry, Matrix4x4::identity(), entry->bounds, 0.0f,
+              static_cast<int>(opaque_.size() + transparent_.size()), batch.members};
+    if (!InView(v.world)) {
+        ++stats_.culled;
+        return;
+    }
+    v.distance = Vector3::Distance(eye, Vector3::Min(Vector3::Max(eye, v.world.min()), v.world.max()));
+    opaque_.push_back(v);
 }
 
 void GlRenderer::DrawVisible(const Visible& v) {
@@ -886,9 +968,13 @@ void GlRenderer::DrawVisible(const Visible& v) {
     glDrawElements(GL_TRIANGLES, v.entry->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     stats_.triangles += v.entry->indexCount / 3;
+    if (v.members > 0) {
+        ++stats_.batches;
+        stats_.mergedPieces += v.members;
+    }
 }
 
-void GlRenderer::PostProcess(const Camera* camera) {
+void GlRenderer::PostProcess(const Camera* camera, bool samplesDirect) {
     PostProcessStack stack;
     stack.vignette.enabled = false;
     Engine* engine = Engine::Current();
@@ -906,8 +992,13 @@ void GlRenderer::PostProcess(const Camera* camera) {
     glDisable(GL_CULL_FACE);
     post_.Use();
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, target_.color);
+    glBindTexture(GL_TEXTURE_2D, samplesDirect ? 0 : target_.color);
     glUniform1i(pu_.scene, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, samplesDirect ? target_.msColor : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(pu_.sceneSamples, 1);
+    glUniform1i(pu_.samples, samplesDirect ? target_.samples : 0);
     const float tw = static_cast<float>(std::max(target_.width, 1)), th = static_cast<float>(std::max(target_.height, 1));
     glUniform2f(pu_.sceneExtent, static_cast<float>(sceneWidth_) / tw, static_cast<float>(sceneHeight_) / th);
     glUniform2f(pu_.sceneLimit, (static_cast<float>(sceneWidth_) - 0.5f) / tw, (static_cast<float>(sceneHeight_) - 0.5f) / th);
@@ -933,6 +1024,10 @@ void GlRenderer::PostProcess(const Camera* camera) {
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    // Not left bound while the next frame draws into it.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 }  // namespace platform

@@ -9,8 +9,10 @@
 #include "platform/math/Matrix4x4.h"
 #include "platform/render/GlMeshCache.h"
 #include "platform/render/GlShader.h"
+#include "platform/render/GlStaticBatches.h"
 #include "platform/render/GlTextureCache.h"
 #include "platform/render/RenderStats.h"
+#include "platform/render/ViewportRect.h"
 
 namespace platform {
 
@@ -42,6 +44,9 @@ public:
 
     // Dynamic resolution's frame budget: 60 frames a second.
     float frameBudgetMs = 1000.0f / 60.0f;
+    // Static pieces are drawn merged per rooms and material (off: each on its own, as moving
+    // pieces are; the picture is the same).
+    bool mergeStatic = true;
 
     using FrameStats = RenderStats;
 
@@ -64,6 +69,7 @@ public:
     const FrameStats& lastFrame() const { return stats_; }
     const GlMeshCache& meshCache() const { return meshes_; }
     const GlTextureCache& textureCache() const { return textures_; }
+    const GlStaticBatches& staticBatches() const { return batches_; }
     // How many times the sun's shadow map has been drawn (once per change of the static casters).
     int shadowMapRenders() const { return shadowRenders_; }
 
@@ -80,7 +86,7 @@ public:
 private:
     struct Target {
         unsigned int fbo = 0, color = 0, depth = 0;           // resolved: colour texture
-        unsigned int msFbo = 0, msColor = 0, msDepth = 0;     // multisampled renderbuffers
+        unsigned int msFbo = 0, msColor = 0, msDepth = 0;     // multisampled: colour texture, depth renderbuffer
         int width = 0, height = 0, samples = 0;
     };
     // A renderer in view this frame, with what drawing it needs.
@@ -91,6 +97,7 @@ private:
         Bounds world;
         float distance;   // opaque: to the nearest point of its box; see-through: to its position
         int order;        // in the registry, for ties
+        int members;      // the pieces of a merged batch (0: a renderer on its own)
     };
     struct SceneLight {
         float posRange[4];
@@ -104,8 +111,13 @@ private:
 
     void EnsureTarget(int width, int height, int samples);
     void ReleaseTarget();
-    void DrawScene(const Camera& camera);
+    void EnsureResolved();
+    void DrawScene(const Camera& camera, bool cleared);
+    // A camera's viewport rect in pixels of the drawn part of the target: x, y, width, height.
+    std::array<int, 4> PixelRect(const ViewportRect& rect) const;
     void Gather(Renderer& renderer, Vector3 eye, uint64_t frame);
+    void GatherBatch(const GlStaticBatches::Batch& batch, Vector3 eye, uint64_t frame);
+    void DrawCaster(const Mesh& mesh, const Matrix4x4& model, uint64_t frame);
     void DrawVisible(const Visible& v);
     void SetLights(const Camera& camera);
     void UpdateShadowMap(const Light* sun);
@@ -116,7 +128,7 @@ private:
     void BindLights(const Renderer& renderer, const Bounds& world);
     void BindMaterial(const Material* material, const Renderer& renderer);
     unsigned int TextureOf(Material& material);
-    void PostProcess(const Camera* camera);
+    void PostProcess(const Camera* camera, bool samplesDirect);
 
     bool initialized_ = false;
     int outputWidth_ = 1280;
@@ -129,6 +141,7 @@ private:
     unsigned int emptyVao_ = 0;
     GlMeshCache meshes_;
     GlTextureCache textures_;
+    GlStaticBatches batches_;
     FrameStats stats_;
     std::vector<Visible> opaque_;
     std::vector<Visible> transparent_;
@@ -166,7 +179,7 @@ private:
         int shadowOn = -1, shadowMap = -1, shadowMatrix = -1;
     } su_;
     struct PostUniforms {
-        int scene = -1, aspect = -1, time = -1, sceneExtent = -1, sceneLimit = -1;
+        int scene = -1, sceneSamples = -1, samples = -1, aspect = -1, time = -1, sceneExtent = -1, sceneLimit = -1;
         int vignetteOn = -1, vignetteColor = -1, vignetteCenter = -1, vignetteIntensity = -1, vignetteSmoothness = -1;
         int gradingWeight = -1, saturation = -1, contrast = -1, temperature = -1, filter = -1;
         int grainOn = -1, grainIntensity = -1, grainSize = -1, grainColored = -1;

@@ -12,7 +12,8 @@ namespace platform {
 // changing a shared material changes every renderer that uses it (see Renderer::material()).
 //
 // A texture multiplies the colour (its tint). It is named here and made by the texture source
-// the first time a renderer draws the material, so runs that draw nothing make no textures.
+// the first time a renderer draws the material, so runs that draw nothing make no textures; the
+// renderer keeps its GPU copy under the name and lets the picture go.
 // The texture's alpha multiplies the colour's (a see-through material, alpha below 1, blends it).
 // Unless the material asks for the mesh's own texture coordinates (and the mesh has them), the
 // texture is projected along the surface normal's main axis, one repeat every `tiling` metres:
@@ -23,7 +24,7 @@ public:
     std::string name;
     Color color = Color::white();
     std::string textureName;      // empty: no texture
-    TexturePtr texture;           // filled from textureName when first drawn
+    TexturePtr texture;           // filled from textureName when first drawn, let go once uploaded
     float tiling = 1.0f;          // metres per repeat of a projected texture
     bool useMeshUv = false;       // the mesh's uv (in repeats) instead of a projection
     bool unlit = false;           // drawn in its colour as it is: lamp fittings, screens

@@ -11,7 +11,9 @@ struct RenderStats {
     float frameMs = 0.0f;        // the frame interval dynamic resolution goes by, smoothed
     int drawCalls = 0;
     int triangles = 0;
-    int culled = 0;         // renderers outside the camera's view, not drawn
+    int culled = 0;         // renderers (or merged batches) outside the camera's view, not drawn
+    int batches = 0;        // merged batches of static pieces drawn (each one draw call)
+    int mergedPieces = 0;   // the static pieces those batches hold
     int pointLights = 0;    // point and spot lights with range and intensity in the scene
     int meshUploads = 0;    // meshes sent to the GPU this frame
     int textureUploads = 0;

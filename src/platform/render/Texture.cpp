@@ -35,17 +35,19 @@ void Texture::BuildMipmaps() {
         const int sw = LevelWidth(level), sh = LevelHeight(level);
         const int dw = LevelWidth(level + 1), dh = LevelHeight(level + 1);
         std::vector<uint8_t> next(static_cast<size_t>(dw) * static_cast<size_t>(dh) * 4);
-        for (int y = 0; y < dh; ++y)
-            for (int x = 0; x < dw; ++x)
-                for (int c = 0; c < 4; ++c) {
-                    // The 2 x 2 block under the pixel, wrapped: a side of 1 repeats itself.
-                    int sum = 0;
-                    for (int dy = 0; dy < 2; ++dy)
-                        for (int dx = 0; dx < 2; ++dx)
-                            sum += Pixel(level, (x * 2 + dx) % sw, (y * 2 + dy) % sh)[c];
-                    next[(static_cast<size_t>(y) * static_cast<size_t>(dw) + static_cast<size_t>(x)) * 4 + static_cast<size_t>(c)] =
-                        static_cast<uint8_t>((sum + 2) / 4);
-                }
+        const uint8_t* src = levels[static_cast<size_t>(level)].data();
+        for (int y = 0; y < dh; ++y) {
+            // The 2 x 2 block under the pixel, wrapped: a side of 1 repeats itself.
+            const uint8_t* row0 = src + static_cast<size_t>((y * 2) % sh) * static_cast<size_t>(sw) * 4;
+            const uint8_t* row1 = src + static_cast<size_t>((y * 2 + 1) % sh) * static_cast<size_t>(sw) * 4;
+            uint8_t* out = &next[static_cast<size_t>(y) * static_cast<size_t>(dw) * 4];
+            for (int x = 0; x < dw; ++x) {
+                const size_t x0 = static_cast<size_t>((x * 2) % sw) * 4, x1 = static_cast<size_t>((x * 2 + 1) % sw) * 4;
+                for (size_t c = 0; c < 4; ++c)
+                    out[static_cast<size_t>(x) * 4 + c] =
+                        static_cast<uint8_t>((row0[x0 + c] + row0[x1 + c] + row1[x0 + c] + row1[x1 + c] + 2) / 4);
+            }
+        }
         levels.push_back(std::move(next));
         ++level;
     }

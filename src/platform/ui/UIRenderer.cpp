@@ -135,6 +135,7 @@ void UIRenderer::Shutdown() {
     ImGui::DestroyContext(static_cast<ImGuiContext*>(imguiContext_));
     imguiContext_ = nullptr;
     textFont_ = nullptr;
+    fontDataReleased_ = false;
     initialized_ = false;
 }
 
@@ -178,6 +179,13 @@ void UIRenderer::Render() {
     ImGui_ImplSDL2_NewFrame();
 
     ImGuiIO& io = ImGui::GetIO();
+    // The backend's first frame has put the font atlas on the GPU: its pixels and the font
+    // files' bytes are not needed again (a few megabytes).
+    if (!fontDataReleased_) {
+        io.Fonts->ClearTexData();
+        io.Fonts->ClearInputData();
+        fontDataReleased_ = true;
+    }
     screenHeight_ = static_cast<float>(Screen::height());
     toDisplayX_ = io.DisplaySize.x / static_cast<float>(Screen::width());
     toDisplayY_ = io.DisplaySize.y / screenHeight_;

@@ -97,6 +97,7 @@ private:
     void FindJoystick(Engine& engine);
 
     bool initialized_ = false;
+    bool fontDataReleased_ = false;   // the atlas's CPU copy, once the GPU has it
     bool helpShown_ = false;
     HelpSheet help_;
     Ref<Canvas> helpCanvas_;
