@@ -474,7 +474,9 @@ void PhysicsWorld::AddToBullet(Collider& c) {
     c.layer_ = c.gameObject().layer;
     // The proxy's mask holds the layer bit, so queries can skip by layer without leaving the tree.
     world_->addCollisionObject(o, c.group_, static_cast<int>(LayerMask::Bit(c.layer_)));
-    ToFixedTree(*o);
+    // A character mover refits its box at every move, so Bullet keeps it in its small moving
+    // tree, where a refit is cheapest; every other box goes to the fixed tree at once.
+    if (!dynamic_cast<CharacterController*>(&c)) ToFixedTree(*o);
     if (c.group_ != kGroupTrigger) SolidChanged(c);
     // Asleep to Bullet: it only moves when we move it.
     o->forceActivationState(ISLAND_SLEEPING);
@@ -1325,12 +1327,13 @@ bool PhysicsWorld::SweepSolid(const btConvexShape& shape, Vector3 from, Vector3 
     ++moverSweeps_;
     const btVector3 f = ToBt(from), t = ToBt(to);
     if (reaching_) {
-        btVector3 lo, hi, lo2, hi2;
-        shape.getAabb(btTransform(btQuaternion::getIdentity(), f), lo, hi);
-        shape.getAabb(btTransform(btQuaternion::getIdentity(), t), lo2, hi2);
-        lo.setMin(lo2);
-        hi.setMax(hi2);
-        Reach(FromBt(lo), FromBt(hi));
+        // The shape's box about its centre, carried to both ends of the sweep.
+        btVector3 lo, hi;
+        shape.getAabb(btTransform::getIdentity(), lo, hi);
+        btVector3 low = f, high = f;
+        low.setMin(t);
+        high.setMax(t);
+        Reach(FromBt(lo + low), FromBt(hi + high));
     }
     Callback cb(f, t, &mover.transform());
     world_->convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), f), btTransform(btQuaternion::getIdentity(), t),
