@@ -11,6 +11,7 @@
 #include "content/ActionTable.h"
 #include "content/FieldCatalog.h"
 #include "content/GameStart.h"
+#include "content/MissionSummary.h"
 #include "content/SceneTable.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Engine.h"
@@ -141,6 +142,7 @@ int Run(const Options& options) {
             const platform::Vector3 p = player->transform().position();
             std::fprintf(stderr, "player position: %.3f %.3f %.3f\n", p.x, p.y, p.z);
         }
+        std::fputs(content::MissionSummary::Describe(engine).c_str(), stderr);
     }
     return status;
 }

@@ -30,6 +30,10 @@
 #include "player/Player.h"
 #include "suspects/BodyCollider.h"
 #include "suspects/EnemyAI.h"
+#include "suspects/Hostage.h"
+#include "suspects/MyExplosion.h"
+#include "interaction/C4.h"
+#include "interaction/Report.h"
 
 namespace content {
 
@@ -66,6 +70,10 @@ const std::vector<const platform::FieldTable*>& FieldCatalog::Tables() {
         &RewardedAds::Fields(),
         &EnemyAI::Fields(),
         &BodyCollider::Fields(),
+        &Hostage::Fields(),
+        &MyExplosion::Fields(),
+        &Report::Fields(),
+        &C4::Fields(),
         &SuspectAISensor::Fields(),
         &SuspectAITargetingSystem::Fields(),
         &SwatAISensor::Fields(),

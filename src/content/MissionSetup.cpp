@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "content/BombLayout.h"
 #include "content/LayerNames.h"
 #include "content/Primitives.h"
 #include "foundation/GenericObject.h"
@@ -109,7 +110,7 @@ const platform::Prefab& WoodTemplate() {
 
 }  // namespace
 
-MissionSetup MissionSetup::Build(Player& player, int noOfAgents, int sceneIndex) {
+MissionSetup MissionSetup::Build(Player& player, int noOfAgents, int sceneIndex, const BombLayout* bomb) {
     platform::ActivationBatch batch(*platform::Engine::Current());
     MissionSetup out;
 
@@ -125,6 +126,12 @@ MissionSetup MissionSetup::Build(Player& player, int noOfAgents, int sceneIndex)
     GameManager* gm = managerObject->AddComponent<GameManager>();
     gm->noOfAgents = noOfAgents;
     gm->player = &player;
+    if (bomb && bomb->bombMode) {
+        const BombLayout::Built built = bomb->Build(player);
+        gm->bombMode = true;
+        gm->c4 = &built.c4->gameObject();
+        for (platform::Transform* point : built.points) gm->bombTransforms.emplace_back(point);
+    }
 
     GameObject* end = Panel("EndMissionPanel", ui->transform());
     Label("EndTitle", end->transform(), {0.0f, 80.0f}, "All suspects dealt with", 28);

@@ -10,6 +10,10 @@ class GameManager;
 class Player;
 
 namespace content {
+class BombLayout;
+}  // namespace content
+
+namespace content {
 
 // The mission's scene-wide pieces: the scoreboard (GameManager) with its two panels, the
 // squad manager the suspects' sensors read, the pooler of hit effects, and the holder that
@@ -19,6 +23,7 @@ namespace content {
 //   ├─ EndMissionPanel   shown by the scoreboard once no suspect is left; its button opens the results
 //   └─ GameOverPanel     the results: mission line, grade, tallies, dollars; buttons to play again
 //   GameManager, AIManager, ObjectPooler (BloodFlow, WoodSmoke, WoodDecal), WeaponHolder
+//   C4 and its BombPoints, in a bomb mission (the manager moves the bomb when it wakes)
 //
 // The pool templates carry GenericObject, which sends each clone back after its time, and a
 // Decal of the same life. The player's shots turn the blood and the hole by the two orienting
@@ -33,7 +38,7 @@ public:
     platform::Transform* weaponHolder = nullptr;
 
     // Builds them for a mission of noOfAgents suspects; sceneIndex is what "play again" loads.
-    static MissionSetup Build(Player& player, int noOfAgents, int sceneIndex);
+    static MissionSetup Build(Player& player, int noOfAgents, int sceneIndex, const BombLayout* bomb = nullptr);
     // The pooler alone, its three pools listed (they are built when it wakes).
     static void BuildPooler();
 };

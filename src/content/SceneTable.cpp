@@ -31,6 +31,7 @@ void SceneTable::RegisterAll(platform::SceneRegistry& registry) {
     for (const MissionTable::Mission& mission : MissionTable::All())
         registry.Register(mission.sceneIndex, std::string(mission.ratingKey), WithActions(MissionStandInScene::Build));
     registry.Register(kTestRoom, "TestRoom", WithActions(TestRoomScene::Build));
+    registry.Register(kBombRoom, "BombRoom", WithActions(TestRoomScene::BuildBombRoom));
 }
 
 }  // namespace content

@@ -10,11 +10,14 @@ namespace content {
 //   2..7  the missions of the map selection (MissionTable); until they are built each is the
 //         test room with a settings panel whose Lobby button goes back to 0
 //   8     the furnished test room
+//   9     (the squad's test house)
+//   10    the test room with a bomb
 class SceneTable {
 public:
     static constexpr int kLobby = 0;
     static constexpr int kLoadout = 1;
     static constexpr int kTestRoom = 8;
+    static constexpr int kBombRoom = 10;
 
     static void RegisterAll(platform::SceneRegistry& registry);
 };

@@ -5,6 +5,7 @@
 
 #include "content/ContentResolver.h"
 #include "content/LayerNames.h"
+#include "content/RadioReports.h"
 #include "content/Primitives.h"
 #include "foundation/Tags.h"
 #include "interaction/DoorMain.h"
@@ -16,6 +17,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "player/Player.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
@@ -66,102 +68,10 @@ void CheckTargeting(const AssetReader& o) {
         o.Fail("layerName", "no layer is named \"" + targeting.layerName + "\"");
 }
 
-int FindBodyPart(const std::vector<SuspectPrefab::BodyPart>& parts, const std::string& name) {
-    for (size_t i = 0; i < parts.size(); ++i)
-        if (parts[i].name == name) return static_cast<int>(i);
-    return -1;
-}
-
-// A bone named in another key: it must be one of the body's.
-int ReadBone(const AssetReader& o, std::string_view key, const std::vector<SuspectPrefab::BodyPart>& parts) {
-    const std::string name = o.String(key);
-    const int index = FindBodyPart(parts, name);
-    if (o.ok() && index < 0) o.Fail(key, "the body has no part named \"" + name + "\"");
-    return index < 0 ? 0 : index;
-}
-
-SuspectPrefab::BodyPart ReadBodyPart(const AssetReader& o, const std::vector<SuspectPrefab::BodyPart>& before) {
-    SuspectPrefab::BodyPart part;
-    part.name = o.String("name");
-    if (o.ok() && part.name.empty()) o.Fail("name", "must not be empty");
-    if (o.ok() && FindBodyPart(before, part.name) >= 0) o.Fail("name", "another part is named \"" + part.name + "\"");
-    if (o.Has("parent")) {
-        const std::string parent = o.String("parent");
-        part.parent = FindBodyPart(before, parent);
-        if (o.ok() && part.parent < 0) o.Fail("parent", "names no earlier part (\"" + parent + "\"); parents come first");
-    }
-    part.position = o.Vector3("position", {.min = -3.0, .max = 3.0});
-    part.sphere = o.Enum("shape", {"box", "sphere"}) == 1;
-    part.size = o.Vector3("size", {.min = 0.01, .max = 3.0});
-    part.center = o.Vector3Or("center", {}, {.min = -3.0, .max = 3.0});
-    part.color = o.ColorOr("color", part.color);
-    part.tag = o.String("tag");
-    if (o.ok() && part.tag != Tags::HDamage && part.tag != Tags::MDamage && part.tag != Tags::LDamage)
-        o.Fail("tag", "must be hDamage, mDamage or lDamage");
-    // Every part says whose body it is, or the player's shot could not tell whom it hit.
-    const AssetReader collider = o.Object("bodyCollider");
-    part.swat = collider.BoolOr("swat", false);
-    part.hostile = collider.BoolOr("hostile", true);
-    part.hostage = collider.BoolOr("hostage", false);
-    const std::string owner = collider.String("eAi");
-    if (collider.ok() && owner != "root") collider.Fail("eAi", "must be \"root\" (the suspect's own EnemyAI)");
-    return part;
-}
-
-void ReadRagdoll(const AssetReader& list, std::vector<SuspectPrefab::BodyPart>& parts) {
-    if (list.ok() && list.size() != static_cast<int>(parts.size())) {
-        list.Fail("lists " + std::to_string(list.size()) + " bones, the body has " + std::to_string(parts.size()));
-        return;
-    }
-    for (int i = 0; i < list.size() && list.ok(); ++i) {
-        const AssetReader entry = list.At(i).AsObject();
-        const std::string bone = entry.String("bone");
-        // In the body's order, so bone i of the ragdoll takes the pose of bone i of the body.
-        if (entry.ok() && bone != parts[static_cast<size_t>(i)].name)
-            entry.Fail("bone", "must be \"" + parts[static_cast<size_t>(i)].name + "\", the body's bone " +
-                                   std::to_string(i));
-        SuspectPrefab::BodyPart& part = parts[static_cast<size_t>(i)];
-        part.mass = entry.FloatOr("mass", part.mass, {.min = 0.01, .max = 200.0});
-        part.swingLimit = entry.FloatOr("swing", part.swingLimit, {.min = 0.0, .max = 180.0});
-        part.twistLimit = entry.FloatOr("twist", part.twistLimit, {.min = 0.0, .max = 180.0});
-    }
-}
-
-SuspectPrefab::Box ReadBox(const AssetReader& o) {
-    SuspectPrefab::Box box;
-    box.message = o.String("interactionMessage");
-    box.size = o.Vector3("size", {.min = 0.05, .max = 5.0});
-    return box;
-}
-
 GameObject* Node(const std::string& name, Transform& parent, Vector3 position, int layer) {
     GameObject* node = Primitives::Node(name, &parent, position);
     node->layer = layer;
     return node;
-}
-
-// The part's collider on its own (unscaled) object and the drawn shape on a child, so the
-// bones below keep their proportions.
-platform::Collider* Shape(GameObject& bone, const SuspectPrefab::BodyPart& part, bool drawn) {
-    platform::Collider* collider = nullptr;
-    if (part.sphere) {
-        auto* sphere = bone.AddComponent<platform::SphereCollider>();
-        sphere->radius = part.size.x * 0.5f;
-        sphere->center = part.center;
-        collider = sphere;
-    } else {
-        auto* box = bone.AddComponent<platform::BoxCollider>();
-        box->size = part.size;
-        box->center = part.center;
-        collider = box;
-    }
-    if (drawn) {
-        GameObject* shape = Primitives::Node("shape", &bone.transform(), part.center);
-        shape->layer = bone.layer;
-        shape->transform().localScale = part.sphere ? Vector3(part.size.x, part.size.x, part.size.x) : part.size;
-        Primitives::Draw(*shape, part.sphere ? Primitives::Sphere() : Primitives::Cube(), part.color);
-    }
-    return collider;
 }
 
 platform::BoxCollider* InteractBox(const std::string& name, Transform& parent, Vector3 center, Vector3 size,
@@ -199,16 +109,13 @@ platform::AssetError SuspectPrefab::Read(const AssetReader& file, SuspectPrefab&
     prefab.triggerHeight = trigger.Float("height", {.min = 0.1, .max = 5.0});
     prefab.soundDistance = file.OptionalObject("sound").FloatOr("maxDistance", prefab.soundDistance, {.min = 1.0, .max = 1000.0});
 
-    const AssetReader body = file.Array("body");
-    if (body.ok() && body.size() == 0) body.Fail("needs at least one part");
-    for (int i = 0; i < body.size() && file.ok(); ++i) prefab.body.push_back(ReadBodyPart(body.At(i).AsObject(), prefab.body));
-    ReadRagdoll(file.Array("ragdoll"), prefab.body);
+    BodyParts::Read(file, "eAi", prefab.body);
 
     const AssetReader hand = file.Object("hand");
-    prefab.handBone = ReadBone(hand, "bone", prefab.body);
+    prefab.handBone = BodyParts::ReadBone(hand, "bone", prefab.body);
     prefab.handPosition = hand.Vector3Or("position", {}, {.min = -3.0, .max = 3.0});
     const AssetReader gun = file.Object("gun");
-    prefab.holsterBone = ReadBone(gun, "holster", prefab.body);
+    prefab.holsterBone = BodyParts::ReadBone(gun, "holster", prefab.body);
     prefab.holsterPosition = gun.Vector3("position", {.min = -3.0, .max = 3.0});
     prefab.holsterRotation = gun.Vector3Or("rotation", {}, {.min = -360.0, .max = 360.0});
     prefab.gunSize = gun.Vector3("size", {.min = 0.01, .max = 2.0});
@@ -216,11 +123,25 @@ platform::AssetError SuspectPrefab::Read(const AssetReader& file, SuspectPrefab&
     prefab.muzzle = gun.Vector3("muzzle", {.min = -2.0, .max = 2.0});
     prefab.arrest = ReadBox(file.Object("arrest"));
     prefab.report = ReadBox(file.Object("report"));
+    prefab.killReport = ReadBox(file.Object("killReport"));
 
     platform::AssetError nested;
     const std::string controllerName = file.String("controller");
     if (file.ok()) prefab.controller = platform::AnimatorController::LoadShared(controllerName, nested);
     return file.FinishInto(prefab, out, nested);
+}
+
+SuspectPrefab::Box SuspectPrefab::ReadBox(const AssetReader& o) {
+    Box box;
+    Interactable settings;
+    Interactable::Fields().Read(o, settings);
+    if (o.ok() && settings.interactionType != InteractionType::Normal)
+        o.Fail("interactionType", "must be Normal: the box acts on a press, not a hold");
+    box.message = settings.interactionMessage;
+    if (o.ok() && box.message.empty()) o.Fail("interactionMessage", "must not be empty");
+    box.size = o.Vector3("size", {.min = 0.05, .max = 5.0});
+    box.center = o.Vector3Or("center", {0.0f, box.size.y * 0.5f, 0.0f}, {.min = -3.0, .max = 3.0});
+    return box;
 }
 
 platform::AssetError SuspectPrefab::Load(std::string_view assetName, SuspectPrefab& out) {
@@ -240,7 +161,7 @@ SuspectPrefab::Placement SuspectPrefab::ReadPlacement(const AssetReader& o) {
 }
 
 EnemyAI* SuspectPrefab::Build(const Placement& placement, std::span<DoorMain* const> doors, AIManager* aiManager,
-                              Transform* weaponHolder) const {
+                              Transform* weaponHolder, const Mission& mission) const {
     platform::ActivationBatch batch(*platform::Engine::Current());
     const int partLayer = LayerNames::Require("BodyPart");
     const int interactLayer = LayerNames::Require("Interactable");
@@ -287,21 +208,14 @@ EnemyAI* SuspectPrefab::Build(const Placement& placement, std::span<DoorMain* co
         if (door) ai->doors.emplace_back(&door->gameObject());
 
     // The animated body: bones parented as listed, each part its own collider.
-    GameObject* bodyRoot = Node("body", r, {}, layer);
-    std::vector<Transform*> bones;
-    bones.reserve(body.size());
-    for (const BodyPart& part : body) {
-        Transform& parent = part.parent < 0 ? bodyRoot->transform() : *bones[static_cast<size_t>(part.parent)];
-        GameObject* bone = Node(part.name, parent, part.position, partLayer);
-        bone->tag = part.tag;
-        Shape(*bone, part, true);
-        auto* owner = bone->AddComponent<BodyCollider>();
-        owner->swat = part.swat;
-        owner->hostile = part.hostile;
-        owner->hostage = part.hostage;
+    const std::vector<Transform*> bones = BodyParts::BuildBones(r, body, layer, partLayer);
+    for (size_t i = 0; i < body.size(); ++i) {
+        auto* owner = bones[i]->gameObject().AddComponent<BodyCollider>();
+        owner->swat = body[i].swat;
+        owner->hostile = body[i].hostile;
+        owner->hostage = body[i].hostage;
         owner->eAi = ai;
-        bones.push_back(&bone->transform());
-        ai->bones.emplace_back(&bone->transform());
+        ai->bones.emplace_back(bones[i]);
     }
     ai->attackPoint = bones.size() > 1 ? bones[1] : bones[0];
     ai->hand = &Node("hand", *bones[static_cast<size_t>(handBone)], handPosition, partLayer)->transform();
@@ -317,7 +231,8 @@ EnemyAI* SuspectPrefab::Build(const Placement& placement, std::span<DoorMain* co
     auto* gunBox = gun->AddComponent<platform::BoxCollider>();
     gunBox->size = gunSize;
     auto* pickUp = gun->AddComponent<PickUpGun>();
-    pickUp->interactionMessage = "Secure";
+    pickUp->interactionMessage = "Secure weapon";
+    pickUp->player = mission.player;
     ai->gun = &gun->transform();
     ai->weapon = &gun->transform();
     ai->gunRigidbody = gunBody;
@@ -328,43 +243,33 @@ EnemyAI* SuspectPrefab::Build(const Placement& placement, std::span<DoorMain* co
     flash->SetActive(false);
     ai->muzzleFlash = flash;
 
-    const float chest = body.empty() ? 1.0f : bones[0]->localPosition.y;
-    auto* arrestBox = InteractBox("arrest", r, {0.0f, arrest.size.y * 0.5f, 0.0f}, arrest.size, interactLayer)
+    auto* arrestBox = InteractBox("arrest", r, arrest.center, arrest.size, interactLayer)
                           ->gameObject().AddComponent<HostileInteraction>();
     arrestBox->interactionMessage = arrest.message;
     arrestBox->hostile = ai;
+    arrestBox->player = mission.player;
     ai->hostileInteraction = arrestBox;
-    auto* radio = InteractBox("report", r, {0.0f, chest, 0.0f}, report.size, interactLayer)
+    auto* radio = InteractBox("report", r, report.center, report.size, interactLayer)
                       ->gameObject().AddComponent<Report>();
     radio->interactionMessage = report.message;
+    if (mission.radio) mission.radio->ApplyTo(*radio);
+    else radio->audioSource = voice;
+    radio->player = mission.player;
     radio->hostile = true;
     radio->isAlive = true;
-    radio->audioSource = voice;
     ai->report = radio;
 
     // The ragdoll: the same shapes as sibling bodies at the body's rest pose, joined at each
-    // part's joint to its parent's body.
-    GameObject* ragdoll = Node("ragdoll", r, {}, 0);
-    auto* ragdollBones = ragdoll->AddComponent<RagdollBones>();
-    std::vector<platform::Rigidbody*> ragdollBodies;
-    for (size_t i = 0; i < body.size(); ++i) {
-        const BodyPart& part = body[i];
-        const Vector3 at = r.InverseTransformPoint(bones[i]->position());
-        GameObject* bone = Node("ragdoll " + part.name, ragdoll->transform(), at, 0);
-        Shape(*bone, part, true);
-        auto* rb = bone->AddComponent<platform::Rigidbody>();
-        rb->mass = part.mass;
-        rb->angularDrag = 0.5f;
-        if (part.parent >= 0) {
-            auto* joint = bone->AddComponent<platform::CharacterJoint>();
-            joint->connectedBody = ragdollBodies[static_cast<size_t>(part.parent)];
-            joint->swingLimit = part.swingLimit;
-            joint->twistLimit = part.twistLimit;
-        }
-        ragdollBodies.push_back(rb);
-        ragdollBones->ragdollBones.emplace_back(&bone->transform());
-    }
-    ragdoll->SetActive(false);
+    // part's joint to its parent's body. It stays off the look, so only its report is found.
+    GameObject* ragdoll = BodyParts::BuildRagdoll(r, body, bones, partLayer);
+    Transform& hips = *ragdoll->GetComponent<RagdollBones>()->ragdollBones[0];
+    auto* killed = InteractBox("report", hips, killReport.center, killReport.size, interactLayer)->gameObject().AddComponent<Report>();
+    killed->interactionMessage = killReport.message;
+    if (mission.radio) mission.radio->ApplyTo(*killed);
+    killed->player = mission.player;
+    killed->hostile = true;
+    killed->isAlive = false;
+    killed->canInteract = true;
     ai->ragdoll = ragdoll;
     return ai;
 }

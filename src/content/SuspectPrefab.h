@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/BodyParts.h"
 #include "foundation/EnemyType.h"
 #include "perception/SuspectAISensor.h"
 #include "perception/SuspectAITargetingSystem.h"
@@ -21,8 +22,21 @@ class Transform;
 }  // namespace platform
 class AIManager;
 class DoorMain;
+class Player;
 
 namespace content {
+class RadioReports;
+}  // namespace content
+
+namespace content {
+
+// What a level's people share: the player their boxes act for, and the mission's radio whose
+// source and clips every report uses. Without them the boxes have no player and the reports
+// keep their own (empty) lists.
+struct PersonLinks {
+    Player* player = nullptr;
+    const RadioReports* radio = nullptr;
+};
 
 // A suspect as assets/prefabs/suspect.json describes it: the EnemyAI's, sensor's and
 // targeting system's values, the navigation agent, the body's parts (coloured primitives on
@@ -39,30 +53,15 @@ namespace content {
 //   │  └─ muzzleFlash   shown for a tenth of a second per shot
 //   ├─ arrest       trigger box on "Interactable": HostileInteraction
 //   ├─ report       trigger box on "Interactable": Report
-//   └─ ragdoll      inactive; RagdollBones; the parts again as sibling bodies joined by joints
+//   └─ ragdoll      inactive, on "BodyPart"; RagdollBones; the parts again as sibling bodies
+//      └─ ragdoll hips └─ report   the kill report (isAlive false), offered from the start
 //
 // The capsule is the one collider that reports triggers to EnemyAI: nothing of the suspect has a
 // Rigidbody but its gun and the ragdoll, so no body forwards its parts' pairs and a shot's hit
 // object is the part itself.
 class SuspectPrefab {
 public:
-    struct BodyPart {
-        std::string name;
-        int parent = -1;              // index of an earlier part; -1 hangs from "body"
-        platform::Vector3 position;   // the joint, in the parent's space
-        bool sphere = false;
-        platform::Vector3 size{0.1f, 0.1f, 0.1f};  // a box's extents; a sphere's diameter in x
-        platform::Vector3 center;     // the shape's centre from the joint
-        platform::Color color = platform::Color::white();
-        std::string tag;
-        bool swat = false;            // the BodyCollider's flags
-        bool hostile = true;
-        bool hostage = false;
-        // The ragdoll's copy.
-        float mass = 1.0f;
-        float swingLimit = 45.0f;
-        float twistLimit = 20.0f;
-    };
+    using BodyPart = BodyParts::Part;
     struct Placement {
         std::string name;
         platform::Vector3 position;
@@ -70,10 +69,15 @@ public:
         EnemyType enemyType = EnemyType::normal;
         std::vector<std::string> doors;
     };
+    // An interaction box: a press, its prompt, its size and centre (by default standing on
+    // the floor). The arrest box and the report box must not overlap: the look takes the
+    // first box it meets, available or not, so each sits where the player looks for it.
     struct Box {
         std::string message;
         platform::Vector3 size{0.5f, 0.5f, 0.5f};
+        platform::Vector3 center;
     };
+    using Mission = PersonLinks;
 
     std::string assetName;
     int layer = 0;
@@ -96,15 +100,19 @@ public:
     platform::Vector3 muzzle{0.0f, 0.0f, 0.1f};
     Box arrest;
     Box report;
+    Box killReport;  // on the ragdoll's hips, offered once the suspect lies dead
 
     static platform::AssetError Load(std::string_view assetName, SuspectPrefab& out);
     static platform::AssetError Read(const platform::AssetReader& file, SuspectPrefab& out);
     // Reads one placement of a level's "suspects" list; problems go on the reader.
     static Placement ReadPlacement(const platform::AssetReader& object);
 
+    // Reads an arrest or report box; such a box is pressed, never held.
+    static Box ReadBox(const platform::AssetReader& o);
+
     // Builds a suspect; doors are those its placement names, in its order.
     EnemyAI* Build(const Placement& placement, std::span<DoorMain* const> doors, AIManager* aiManager,
-                   platform::Transform* weaponHolder) const;
+                   platform::Transform* weaponHolder, const Mission& mission = {}) const;
 
 private:
     platform::CheckedFields<EnemyAI> enemy_;

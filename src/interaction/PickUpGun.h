@@ -2,9 +2,12 @@
 
 #include "interaction/Interactable.h"
 
-// On a suspect's gun: offered once the gun is dropped or its suspect arrested. Securing it
-// with a press comes with the arrests; until then a press does nothing.
+// On a suspect's gun: offered once the gun is dropped or its suspect arrested. A press
+// secures it: one more weapon on the scoreboard, and the gun leaves the scene.
 class PickUpGun : public Interactable {
 public:
     PickUpGun() { canInteract = false; }
+
+protected:
+    void Interact() override;
 };

@@ -351,6 +351,17 @@ public:
     platform::Sequence VignetteIncrease();
     platform::Sequence SetVignetteDefault();
 
+    // --- the arrest hand-off (PlayerArrest.cpp): the arrest boxes holster the weapon and
+    // freeze the player; the draw at 2 s ("UnHolster") and the release at 2.7 s
+    // ("ArrestFalse") run on the player, so they come whatever becomes of the person.
+    static constexpr float kArrestDrawDelay = 2.0f;
+    static constexpr float kArrestReleaseDelay = 2.7f;
+    void HolsterWeapon();
+    void UnHolsterWeapon();
+    void holsterFalse();
+    void ArrestFalse();
+    void ScheduleArrestHandOff();
+
     // --- the frame's parts, in driver order
     void ReadTouches();
     void LookAround();

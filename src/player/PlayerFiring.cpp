@@ -32,6 +32,7 @@
 #include "player/Player.h"
 #include "squad/SwatAI.h"
 #include "suspects/BodyCollider.h"
+#include "suspects/Hostage.h"
 #include "suspects/EnemyAI.h"
 
 using platform::Mathf;
@@ -296,6 +297,8 @@ void Player::ResolveHit(const Gun& gun, const platform::RaycastHit& hit, Vector3
             if (SwatAI* officer = part->ai.get()) officer->TakeDamage(dealt);
         } else if (part->hostile) {
             if (EnemyAI* suspect = part->eAi.get()) suspect->TakeDamage(dealt, &transform(), false);
+        } else if (part->hostage) {
+            if (Hostage* civilian = part->hAi.get()) civilian->TakeDamage(dealt, gun.isRubberBullet);
         }
         return;
     }

@@ -78,7 +78,7 @@ TEST_F(ContentAssets, ABadAssetGivesItsOneLineAndBuildsNothing) {
          "prefabs/player.json: player.peekAngel: unknown key"},
         {"prefabs/player.json", R"("call": "JumpMobile")", R"("call": "Fly")",
          "prefabs/player.json: hud.buttons[1].call: the player has no operation \"Fly\""},
-        {"prefabs/player.json", R"("Default", "Door", "Civilian")", R"("Default", "Doors", "Civilian")",
+        {"prefabs/player.json", R"("Default", "Door", "Swat")", R"("Default", "Doors", "Swat")",
          "prefabs/player.json: player.shootableMask[1]: no layer is named \"Doors\" in layers.json"},
         {"prefabs/player.json", R"("landingClips": [)", R"("landingClips": [], "unused": [)",
          "prefabs/player.json: player.landingClips: needs at least one clip"},
@@ -348,3 +348,58 @@ TEST_F(SuspectAssets, ABadSuspectAssetGivesItsOneLine) {
 }
 
 }  // namespace
+
+// The people's and the bomb's files: clip lists that are drawn from, a civilian's health,
+// presses that must not be holds, a bomb and bomb mode that need each other, and a grenade
+// whose targets would block their own lines. Loaded as the bomb room, which reads them all.
+TEST_F(ContentAssets, ABadPeopleOrBombAssetGivesItsOneLine) {
+    struct Case {
+        const char* asset;
+        const char* from;
+        const char* to;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"prefabs/civilian.json", R"("health": 100)", R"("health": 0)",
+         "prefabs/civilian.json: hostage.health: must be at least 0.001, got 0"},
+        {"prefabs/civilian.json", R"("hostagePleaseClips": [{"name": "civilian_please_dont_shoot", "length": 1.1}, {"name": "civilian_please_help", "length": 1.25}])",
+         R"("hostagePleaseClips": [])", "prefabs/civilian.json: hostage.hostagePleaseClips: ..."},
+        {"prefabs/civilian.json", R"("interactionMessage": "Arrest",)", R"("interactionMessage": "Arrest", "interactionType": "Hold",)",
+         "prefabs/civilian.json: arrest.interactionType: must be Normal: the box acts on a press, not a hold"},
+        {"prefabs/civilian.json", R"("hAi": "root")", R"("hAi": "torso")", "prefabs/civilian.json: body[0].bodyCollider.hAi: ..."},
+        {"prefabs/suspect.json", R"("interactionMessage": "Report",)", R"("interactionMessage": "Report", "interactionType": "Hold",)",
+         "prefabs/suspect.json: report.interactionType: must be Normal: the box acts on a press, not a hold"},
+        {"prefabs/radio.json", R"("radioClips": [{"name": "radio_copy_that", "length": 0.9}, {"name": "radio_roger", "length": 0.7}])",
+         R"("radioClips": [])", "prefabs/radio.json: clips.radioClips: ..."},
+        {"prefabs/radio.json", R"("hostileKilledClips": [{"name": "radio_suspect_down", "length": 1.3}, {"name": "radio_suspect_neutralised", "length": 1.8}])",
+         R"("hostileKilledClips": [])", "prefabs/radio.json: clips.hostileKilledClips: needs at least one clip: a report draws from it"},
+        {"levels/testroom-bomb.json", R"("bombMode": true)", R"("bombMode": false)",
+         "levels/testroom-bomb.json: bombMode: must be true with a bomb: it would go off in a mission that does not wait for it"},
+        {"levels/testroom-bomb.json", R"("bomb": "prefabs/bomb.json",)", "", "levels/testroom-bomb.json: bomb: bomb mode needs a bomb"},
+        {"levels/testroom-bomb.json", R"("points": [[-2.2, 0, 10.6], [2.6, 0, 6.9], [-7.4, 0, -5.4]])", R"("points": [])",
+         "levels/testroom-bomb.json: points: bomb mode needs at least one bomb point"},
+        {"prefabs/bomb.json", R"("interactionMessage": "Defuse",)", R"("interactionMessage": "Defuse", "interactionType": "Hold",)",
+         "prefabs/bomb.json: c4.interactionType: must be Normal: the bomb is defused by a press, not a hold"},
+        {"prefabs/grenades.json", R"("enemyLayer": ["Enemy", "Civilian"])", R"("enemyLayer": ["Enemy", "Civilian", "Door"])",
+         "prefabs/grenades.json: flash.explosion.enemyLayer: shares a layer with obstructionMask: a character would hide itself"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.asset) + ": " + c.to);
+        const std::string original = ReadFile(root_ / c.asset);
+        Edit(c.asset, c.from, c.to);
+
+        platform::Engine engine;
+        content::SceneTable::RegisterAll(engine.scenes());
+        std::string error;
+        EXPECT_FALSE(engine.LoadSceneNow(content::SceneTable::kBombRoom, error));
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        const std::string line = c.line;
+        if (line.size() > 3 && line.compare(line.size() - 3, 3, "...") == 0)
+            EXPECT_EQ(error.rfind(line.substr(0, line.size() - 3), 0), 0u) << error;
+        else
+            EXPECT_EQ(error, line);
+        EXPECT_EQ(engine.objectCount(), 0u) << "a bad asset must leave nothing half-built";
+
+        WriteFile(root_ / c.asset, original);
+    }
+}

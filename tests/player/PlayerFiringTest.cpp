@@ -20,6 +20,7 @@
 #include "player/ImpactSelector.h"
 #include "squad/SwatAI.h"
 #include "suspects/BodyCollider.h"
+#include "suspects/Hostage.h"
 #include "suspects/EnemyAI.h"
 #include "support/PlayerRig.h"
 
@@ -367,6 +368,30 @@ TEST_F(Firing, BodyPartsScaleTheDamageAndTheirFlagsNameWhoTakesIt) {
         Destroy(part);
         Destroy(&officer->gameObject());
         Destroy(suspectObject);
+        rig.Step(10);
+    }
+}
+
+// A civilian's part passes the round to its Hostage with the gun's rubber-bullet flag: a
+// rubber round costs a quarter of its damage.
+TEST_F(Firing, ACivilianHitTakesTheGunsRubberBulletFlag) {
+    for (const bool rubber : {false, true}) {
+        SCOPED_TRACE(rubber);
+        GameObject* part = Ahead("part", 3.0f, "mDamage", kBodyPartLayer);
+        BodyCollider* body = Part(*part);
+        body->hostile = false;
+        body->hostage = true;
+        GameObject* civilianObject = GameObject::Create("civilian");
+        Hostage* civilian = civilianObject->AddComponent<Hostage>();
+        civilian->SetEnabled(false);  // its behaviour is not under test, only the hit it takes
+        civilian->health = 1000.0f;
+        body->hAi = civilian;
+        gun.isRubberBullet = rubber;
+        p.bulletsShot = 1;
+        p.Shoot();
+        EXPECT_FLOAT_EQ(1000.0f - civilian->health, rubber ? 10.0f : 40.0f);
+        Destroy(part);
+        Destroy(civilianObject);
         rig.Step(10);
     }
 }

@@ -149,6 +149,7 @@ inline Suspect MakeSuspect(Vector3 at = {}, EnemyType type = EnemyType::normal, 
     ai.spreadY = 0.05f;
     ai.damage = 20.0f;
     ai.hostileInteraction = s.arrestBox;
+    s.arrestBox->hostile = s.ai;
     ai.report = s.report;
     return s;
 }

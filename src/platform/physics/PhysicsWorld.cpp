@@ -899,6 +899,64 @@ void PhysicsWorld::RebuildBodyShape(Rigidbody& rb) {
     if (wasIn) AddToBullet(rb);
 }
 
+// A continuous body's sweep sphere is the largest one its shape's box surely holds (half
+// its thinnest side); a body with no solid collider has none, and is not swept.
+void PhysicsWorld::SyncContinuous(Rigidbody& rb) {
+    float radius = 0.0f;
+    if (rb.collisionDetectionMode == CollisionDetectionMode::Continuous && rb.compound_ &&
+        rb.compound_->getNumChildShapes() > 0) {
+        btVector3 low, high;
+        rb.compound_->getAabb(btTransform::getIdentity(), low, high);
+        const btVector3 extent = high - low;
+        radius = 0.5f * std::min({extent.x(), extent.y(), extent.z()});
+        if (!std::isfinite(radius) || radius <= 0.0f) radius = 0.0f;
+    }
+    rb.builtSweepRadius_ = radius;
+}
+
+// Continuous collision: after a substep, the sphere inside each continuous body is swept
+// along the substep's motion against solids, and a body that crossed one is put back where
+// the sphere first touched it, its speed into the solid taken away, so it stays on its
+// near side. Only motions longer than the sphere's radius are swept (Bullet's own sweep
+// serves convex shapes only, and bodies here are compounds). Solids the sphere already
+// touches where it starts are left out, so a body made inside another clears it.
+void PhysicsWorld::SweepContinuous(Rigidbody& rb, Vector3 start) {
+    const btVector3 from = ToBt(start);
+    const float radius = rb.builtSweepRadius_;
+    btRigidBody* body = rb.body_.get();
+    const btVector3 to = body->getWorldTransform().getOrigin();
+    if (radius <= 0.0f || (to - from).length2() <= radius * radius) return;
+    struct Callback : btCollisionWorld::ClosestConvexResultCallback {
+        PhysicsWorld* world;
+        Vector3 start;
+        float radius;
+        Callback(const btVector3& f, const btVector3& t, PhysicsWorld* w, float r)
+            : ClosestConvexResultCallback(f, t), world(w), start(FromBt(f)), radius(r) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override { return GroupOf(proxy) == kGroupSolid; }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            if (r.m_hitFraction < m_closestHitFraction &&
+                world->SphereTouches(start, radius * 0.999f, *r.m_hitCollisionObject))
+                return m_closestHitFraction;
+            return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+        }
+    };
+    Callback cb(from, to, this, radius);
+    btSphereShape sphere(radius);
+    world_->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                            btTransform(btQuaternion::getIdentity(), to), cb, 0.0f);
+    if (!cb.hasHit()) return;
+    btVector3 normal = cb.m_hitNormalWorld;
+    if (normal.dot(to - from) > 0.0f) normal = -normal;
+    normal.normalize();
+    btTransform pose = body->getWorldTransform();
+    pose.setOrigin(from + (to - from) * cb.m_closestHitFraction + normal * 1e-3f);
+    body->setWorldTransform(pose);
+    body->setInterpolationWorldTransform(pose);
+    const btVector3 v = body->getLinearVelocity();
+    const float into = v.dot(normal);
+    if (into < 0.0f) body->setLinearVelocity(v - normal * into);
+}
+
 void PhysicsWorld::SyncBody(Rigidbody& rb) {
     const Transform& t = rb.transform();
     const Vector3 position = t.position();
@@ -933,6 +991,7 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
         rb.pulledRotation_ = rotation;
         body->activate(true);
     }
+    SyncContinuous(rb);
     body->setGravity(rb.useGravity ? ToBt(gravity) : btVector3(0.0f, 0.0f, 0.0f));
     const float linear = std::isfinite(rb.drag) ? std::clamp(1.0f - std::exp(-std::max(rb.drag, 0.0f)), 0.0f, 1.0f) : 0.0f;
     const float angular =
@@ -984,11 +1043,21 @@ void PhysicsWorld::StepBodies(float deltaTime) {
             if (rb->pendingAngularAcceleration_ != Vector3())
                 body->setAngularVelocity(body->getAngularVelocity() + ToBt(rb->pendingAngularAcceleration_ * h));
         }
-        world_->stepSimulation(h, 0);
+        StepSubstep(h);
     }
     for (Rigidbody* rb : bodies_) {
         rb->pendingForce_ = rb->pendingAcceleration_ = rb->pendingTorque_ = rb->pendingAngularAcceleration_ = Vector3();
     }
+}
+
+void PhysicsWorld::StepSubstep(float h) {
+    sweepStarts_.clear();
+    for (Rigidbody* rb : bodies_)
+        if (rb->inBullet_ && rb->builtSweepRadius_ > 0.0f) sweepStarts_.push_back(FromBt(rb->body_->getWorldTransform().getOrigin()));
+    world_->stepSimulation(h, 0);
+    size_t i = 0;
+    for (Rigidbody* rb : bodies_)
+        if (rb->inBullet_ && rb->builtSweepRadius_ > 0.0f) SweepContinuous(*rb, sweepStarts_[i++]);
 }
 
 void PhysicsWorld::PullBodies() {

@@ -139,6 +139,9 @@ private:
     void AddToBullet(Rigidbody& rb);
     void RemoveFromBullet(Rigidbody& rb);
     void RebuildBodyShape(Rigidbody& rb);
+    void SyncContinuous(Rigidbody& rb);
+    void SweepContinuous(Rigidbody& rb, Vector3 from);
+    void StepSubstep(float h);
     // Joints take hold once both their bodies simulate, and let go before a body leaves.
     void SyncJoints();
     void AddToBullet(CharacterJoint& joint, Rigidbody& a, Rigidbody* b);
@@ -191,6 +194,7 @@ private:
     uint64_t solidVersion_ = 0;
     uint64_t moverSweeps_ = 0;
     int dynamicBodies_ = 0;
+    std::vector<Vector3> sweepStarts_;  // continuous bodies' centres before a substep
     bool sendingEvents_ = false;
 };
 

@@ -20,6 +20,11 @@ enum class ForceMode {
     VelocityChange,  // m/s, at once, whatever the mass
 };
 
+// How a moving body finds what it hits. Discrete tests where the body stands after each
+// substep, so a small fast body (a thrown grenade) can pass through a thin wall between two
+// of them; Continuous also sweeps the body between its poses and stops it at the first solid.
+enum class CollisionDetectionMode { Discrete, Continuous };
+
 // Makes its object (and the colliders on it and its children) a rigid body. A dynamic body
 // is moved by the physics step and writes its pose back to its transform; a kinematic one
 // is moved by its transform only and pushes dynamic bodies out of its way. The body's
@@ -34,6 +39,7 @@ public:
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;
+    CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
 
     Rigidbody();
     ~Rigidbody() override;
@@ -67,6 +73,8 @@ private:
     bool shapeDirty_ = true;
     bool builtKinematic_ = false;
     float builtMass_ = -1.0f;
+    // The sweep radius the continuous mode last set: 0 while discrete.
+    float builtSweepRadius_ = 0.0f;
     // Pushes waiting for the next step: forces act over the whole step (every substep).
     Vector3 pendingForce_;
     Vector3 pendingAcceleration_;

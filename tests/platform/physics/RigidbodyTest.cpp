@@ -100,3 +100,45 @@ TEST(Rigidbodies, TimeScaleZeroFreezesTheWorld) {
 }
 
 }  // namespace
+
+// A 5 cm cube thrown at 60 m/s moves a metre per substep: a 2 cm wall falls between two
+// discrete poses, while the continuous sweep stops the cube on the wall's near face.
+TEST(Rigidbodies, ContinuousCollisionStopsAFastSmallBodyAtAThinWall) {
+    struct Case {
+        CollisionDetectionMode mode;
+        bool stopsAtTheWall;
+    };
+    for (const Case c : {Case{CollisionDetectionMode::Discrete, false}, Case{CollisionDetectionMode::Continuous, true}}) {
+        Engine engine;
+        Box("wall", {0, 0, 5.0f}, {4, 4, 0.02f});
+        GameObject* g = Grenade({0, 0, 0});
+        auto* rb = g->GetComponent<Rigidbody>();
+        rb->useGravity = false;
+        rb->collisionDetectionMode = c.mode;
+        rb->SetVelocity({0, 0, 60.0f});
+        for (int i = 0; i < 30; ++i) engine.Step(kDt);
+        const float z = g->transform().position().z;
+        if (c.stopsAtTheWall)
+            EXPECT_LT(z, 5.0f) << "continuous: never through the wall";
+        else
+            EXPECT_GT(z, 5.0f) << "discrete: the wall is stepped over";
+    }
+}
+
+TEST(Rigidbodies, ContinuousModeCanBeSwitchedOnAtRestAndOff) {
+    Engine engine;
+    Box("floor", {0, -0.5f, 0}, {40, 1, 40});
+    Box("wall", {0, 1, 5.0f}, {4, 4, 0.02f});
+    GameObject* g = Grenade({0, 0.05f, 0});
+    auto* rb = g->GetComponent<Rigidbody>();
+    for (int i = 0; i < 60; ++i) engine.Step(kDt);
+    EXPECT_NEAR(g->transform().position().y, 0.05f, 0.02f) << "rests";
+    rb->collisionDetectionMode = CollisionDetectionMode::Continuous;
+    for (int i = 0; i < 60; ++i) engine.Step(kDt);
+    EXPECT_NEAR(g->transform().position().y, 0.05f, 0.02f) << "switching on moves nothing";
+    g->transform().SetPosition({0, 1, 0});
+    rb->useGravity = false;
+    rb->SetVelocity({0, 0, 80.0f});
+    for (int i = 0; i < 30; ++i) engine.Step(kDt);
+    EXPECT_LT(g->transform().position().z, 5.0f);
+}
