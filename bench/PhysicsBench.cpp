@@ -222,6 +222,15 @@ void BM_TriggerStep(benchmark::State& state) {
         world.OnPhysics(kDt);
     }
     state.counters["allocs"] = static_cast<double>(Allocations() - before);
+    // Candidate pairs the broadphase keeps, and how many of them the trigger pass tested.
+    state.counters["pairs"] =
+        static_cast<double>(world.bulletWorld().getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs());
+    const uint64_t saved = world.pairTestsSaved();
+    t += kDt;
+    for (size_t i = 0; i < movers.size(); ++i)
+        movers[i]->localPosition = homes[i] + Vector3(std::sin(t + static_cast<float>(i)) * 3.0f, 0.0f, std::cos(t * 0.7f) * 3.0f);
+    world.OnPhysics(kDt);
+    state.counters["saved_per_step"] = static_cast<double>(world.pairTestsSaved() - saved);
 }
 BENCHMARK(BM_TriggerStep)->Unit(benchmark::kMicrosecond);
 

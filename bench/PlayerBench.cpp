@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/PlayerPrefab.h"
 #include "content/SceneTable.h"
@@ -66,7 +67,8 @@ struct Mission {
     bool desktop = false;
     std::string error;
 
-    explicit Mission(ControlScheme scheme = ControlScheme::Touch) : desktop(scheme == ControlScheme::Desktop) {
+    explicit Mission(ControlScheme scheme = ControlScheme::Touch, bool alone = false)
+        : desktop(scheme == ControlScheme::Desktop) {
         Random::InitState(3);
         content::SceneTable::RegisterAll(engine.scenes());
         InputService& input = InputService::Of(engine);
@@ -76,6 +78,12 @@ struct Mission {
         AudioSystem::Of(engine).SetMixer(std::make_unique<SilentMixer>());
         if (!engine.LoadSceneNow(content::SceneTable::kTestRoom, error)) return;
         if (GameObject* body = GameObject::FindWithTag("Player")) player = body->GetComponent<Player>();
+        if (alone) {
+            // The room with its doors and no one else: the suspects leave before the first frame.
+            std::vector<GameObject*> suspects;
+            GameObject::FindGameObjectsWithTag("enemy", suspects);
+            for (GameObject* suspect : suspects) Destroy(suspect);
+        }
     }
 
     // One frame, with the player's buttons pressed now and then as a player would.
@@ -94,8 +102,8 @@ struct Mission {
     }
 };
 
-void RunPlayerFrames(benchmark::State& state, ControlScheme scheme) {
-    Mission mission(scheme);
+void RunPlayerFrames(benchmark::State& state, ControlScheme scheme, bool alone = false) {
+    Mission mission(scheme, alone);
     if (!mission.player) {
         state.SkipWithError(mission.error.empty() ? "no player in scene 0" : mission.error.c_str());
         return;
@@ -120,6 +128,10 @@ void RunPlayerFrames(benchmark::State& state, ControlScheme scheme) {
 }
 void BM_PlayerFrame(benchmark::State& state) { RunPlayerFrames(state, ControlScheme::Touch); }
 BENCHMARK(BM_PlayerFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame with the suspects gone: what the player and the room cost by themselves.
+void BM_PlayerFrameAlone(benchmark::State& state) { RunPlayerFrames(state, ControlScheme::Touch, true); }
+BENCHMARK(BM_PlayerFrameAlone)->Unit(benchmark::kMicrosecond);
 
 void BM_PlayerDesktopFrame(benchmark::State& state) { RunPlayerFrames(state, ControlScheme::Desktop); }
 BENCHMARK(BM_PlayerDesktopFrame)->Unit(benchmark::kMicrosecond);

@@ -167,10 +167,13 @@ CharacterController::Attempt CharacterController::Walk(PhysicsWorld& world, Vect
     return a;
 }
 
-bool CharacterController::RestsAt(Vector3 start, Vector3 motion, uint64_t solidVersion) const {
-    return rest_.valid && rest_.solidVersion == solidVersion && SameBits(rest_.start, start) &&
-           SameBits(rest_.motion, motion) && rest_.grounded == isGrounded && SameBits(rest_.stepOffset, stepOffset) &&
-           SameBits(rest_.slopeLimit, slopeLimit) && SameBits(rest_.skinWidth, skinWidth);
+bool CharacterController::RestsAt(Vector3 start, Vector3 motion) const {
+    const auto* capsule = static_cast<const CapsuleShape*>(shape_.get());
+    return rest_.valid && SameBits(rest_.start, start) && SameBits(rest_.motion, motion) &&
+           rest_.grounded == isGrounded && SameBits(rest_.stepOffset, stepOffset) &&
+           SameBits(rest_.slopeLimit, slopeLimit) && SameBits(rest_.skinWidth, skinWidth) &&
+           SameBits(rest_.capsuleRadius, capsule->getRadius()) &&
+           SameBits(rest_.capsuleHalfHeight, capsule->getHalfHeight());
 }
 
 uint32_t CharacterController::Move(Vector3 motion) {
@@ -194,27 +197,30 @@ uint32_t CharacterController::Move(Vector3 motion) {
     }
     const Vector3 start = WorldCenter();
     Attempt a;
-    if (RestsAt(start, motion, world.solidVersion())) {
+    if (RestsAt(start, motion)) {
         a.position = start;
         a.flags = rest_.flags;
     } else {
+        world.BeginReach();
         const Vector3 p = start + world.Depenetrate(*this, start);
         const Vector3 horizontal(motion.x, 0.0f, motion.z);
         const bool step = isGrounded && stepOffset > 0.0f && horizontal.sqrMagnitude() > 1e-12f && motion.y <= 0.0f;
         a = Walk(world, p, horizontal, motion.y, step);
         // A step that lands on a slope too steep to stand on would let us climb it a step at a time.
         if (step && a.landedSteep) a = Walk(world, p, horizontal, motion.y, false);
-        rest_ = {SameBits(a.position, start), start, motion, isGrounded, stepOffset, slopeLimit, skinWidth, 0, a.flags};
+        const auto* capsule = static_cast<const CapsuleShape*>(shape_.get());
+        rest_ = {false, start, motion, isGrounded, stepOffset, slopeLimit, skinWidth, capsule->getRadius(),
+                 capsule->getHalfHeight(), {}, {}, a.flags};
+        world.EndReach(rest_.reachMin, rest_.reachMax);
+        world.SetResting(*this, SameBits(a.position, start));
     }
 
     Transform& t = transform();
     t.SetPosition(t.position() + (a.position - start));
     world.SyncCollider(*this);
     object_->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(a.position)));
-    world.RefitBox(*object_);
+    world.MoveBox(*this);
     world.MarkChanged(*this);
-    // Read after this move's own sync: a mover that moved has changed the solids itself.
-    rest_.solidVersion = world.solidVersion();
 
     collisionFlags = a.flags;
     isGrounded = (a.flags & kCollisionBelow) != 0;

@@ -61,9 +61,10 @@ private:
         uint32_t flags = kCollisionNone;
         bool landedSteep = false;
     };
-    // A move that ended where it began, with everything it depended on. The same move from
-    // the same place through unchanged solids ends the same way: a mover at rest repeats it
-    // without sweeping.
+    // A move that ended where it began, with everything it depended on: the same move from
+    // the same place, with the same capsule, ends the same way while no solid within the
+    // move's reach (the box round every sweep, ray and push it made) changes. A mover at rest
+    // repeats it without sweeping; the world clears `valid` when a solid in reach changes.
     struct Rest {
         bool valid = false;
         Vector3 start;
@@ -72,7 +73,10 @@ private:
         float stepOffset = 0.0f;
         float slopeLimit = 0.0f;
         float skinWidth = 0.0f;
-        uint64_t solidVersion = 0;
+        float capsuleRadius = 0.0f;
+        float capsuleHalfHeight = 0.0f;
+        Vector3 reachMin;
+        Vector3 reachMax;
         uint32_t flags = kCollisionNone;
     };
 
@@ -94,12 +98,13 @@ private:
     // Up by the step (or the jump), across with sliding, then down by the step and the fall.
     Attempt Walk(PhysicsWorld& world, Vector3 position, Vector3 horizontal, float vertical, bool step) const;
     uint32_t Classify(Vector3 normal) const;
-    bool RestsAt(Vector3 start, Vector3 motion, uint64_t solidVersion) const;
+    bool RestsAt(Vector3 start, Vector3 motion) const;
 
     float builtHeight_ = -1.0f;
     float builtRadius_ = -1.0f;
     Vector3 builtCenter_;
     Rest rest_;
+    int restingAt_ = -1;  // in the world's list of resting movers
 };
 
 }  // namespace platform

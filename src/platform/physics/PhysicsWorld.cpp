@@ -43,6 +43,10 @@ Collider* ColliderOf(const btCollisionObject* object) {
 
 int GroupOf(const btBroadphaseProxy* proxy) { return proxy->m_collisionFilterGroup; }
 
+bool BelongsTo(const Collider& c, const Transform& owner) {
+    return &c.transform() == &owner || c.transform().IsChildOf(owner);
+}
+
 bool BoxesMeet(const btVector3& minA, const btVector3& maxA, const btVector3& minB, const btVector3& maxB) {
     return minA.x() <= maxB.x() && maxA.x() >= minB.x() && minA.y() <= maxB.y() && maxA.y() >= minB.y() &&
            minA.z() <= maxB.z() && maxA.z() >= minB.z();
@@ -56,6 +60,16 @@ float SegmentDistanceSq(const btVector3& p, const btVector3& a, const btVector3&
     t = std::clamp(t, 0.0f, 1.0f);
     return (a + ab * t - p).length2();
 }
+
+bool IsIdentity(const btMatrix3x3& m) {
+    return m[0].x() == 1.0f && m[0].y() == 0.0f && m[0].z() == 0.0f && m[1].x() == 0.0f && m[1].y() == 1.0f &&
+           m[1].z() == 0.0f && m[2].x() == 0.0f && m[2].y() == 0.0f && m[2].z() == 1.0f;
+}
+
+// Boxes up to this half extent are tested unrotated by their centre distances (BoxesOverlap).
+constexpr float kLargeExtent = 100.0f;
+
+bool Below(const btVector3& v, float limit) { return v.x() < limit && v.y() < limit && v.z() < limit; }
 
 // Separating-axis test of two oriented boxes (touching counts as overlapping).
 bool BoxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform& tb, const btVector3& eb) {
@@ -72,14 +86,39 @@ bool BoxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform&
     if (std::fabs(d.dot(B.getColumn(0))) <= eb[0] - kInside && std::fabs(d.dot(B.getColumn(1))) <= eb[1] - kInside &&
         std::fabs(d.dot(B.getColumn(2))) <= eb[2] - kInside)
         return true;
-    float R[3][3], AbsR[3][3], t[3];
-    for (int i = 0; i < 3; ++i) {
-        const btVector3 ai = A.getColumn(i);
-        for (int j = 0; j < 3; ++j) {
-            R[i][j] = ai.dot(B.getColumn(j));
-            AbsR[i][j] = std::fabs(R[i][j]) + 1e-6f;
+    const bool unrotated = IsIdentity(A) && IsIdentity(B);
+    if (unrotated && Below(ea, kLargeExtent) && Below(eb, kLargeExtent)) {
+        // Unrotated boxes (most of a level): each of the fifteen axes below compares one centre
+        // distance |d_k| (or 0) with at least the two extents on that axis, plus terms a
+        // millionth of the boxes' size, so a millimetre clear of the sum on every axis they
+        // overlap, and a millimetre beyond it on one they are apart.
+        bool clear = true;
+        for (int k = 0; k < 3; ++k) {
+            const float gap = std::fabs(d[k]) - (ea[k] + eb[k]);
+            if (gap > kInside) return false;
+            if (gap > -kInside) clear = false;
         }
-        t[i] = d.dot(ai);
+        if (clear) return true;
+    }
+    float R[3][3], AbsR[3][3], t[3];
+    if (unrotated) {
+        // Unrotated boxes (most of a level): the products below are exactly these.
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                R[i][j] = i == j ? 1.0f : 0.0f;
+                AbsR[i][j] = R[i][j] + 1e-6f;
+            }
+            t[i] = d[i];
+        }
+    } else {
+        for (int i = 0; i < 3; ++i) {
+            const btVector3 ai = A.getColumn(i);
+            for (int j = 0; j < 3; ++j) {
+                R[i][j] = ai.dot(B.getColumn(j));
+                AbsR[i][j] = std::fabs(R[i][j]) + 1e-6f;
+            }
+            t[i] = d.dot(ai);
+        }
     }
     for (int i = 0; i < 3; ++i)
         if (std::fabs(t[i]) > ea[i] + eb[0] * AbsR[i][0] + eb[1] * AbsR[i][1] + eb[2] * AbsR[i][2]) return false;
@@ -97,6 +136,27 @@ bool BoxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform&
         }
     }
     return true;
+}
+
+// A capsule and a box whose answer needs no distance search: 1 when the box's centre lies inside
+// the capsule (a character's volume and the body parts within it), 0 when the capsule stays clear
+// of the sphere round the box, -1 otherwise. Each case holds by a millimetre, far above the
+// distance search's own error, so it answers as the search would.
+int CapsuleBoxAtAGlance(const btCollisionObject& capsuleObject, const btCollisionObject& boxObject) {
+    constexpr float kClear = 1e-3f;
+    const auto* capsule = static_cast<const btCapsuleShape*>(capsuleObject.getCollisionShape());
+    const auto* box = static_cast<const btBoxShape*>(boxObject.getCollisionShape());
+    const btVector3& core = box->getHalfExtentsWithoutMargin();
+    if (core.x() < 0.0f || core.y() < 0.0f || core.z() < 0.0f) return -1;
+    const btTransform& pose = capsuleObject.getWorldTransform();
+    const btVector3 axis = pose.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
+    const float radius = capsule->getRadius();
+    const float d2 = SegmentDistanceSq(boxObject.getWorldTransform().getOrigin(), pose.getOrigin() - axis,
+                                       pose.getOrigin() + axis);
+    if (radius > kClear && d2 <= (radius - kClear) * (radius - kClear)) return 1;
+    const float reach = radius + box->getHalfExtentsWithMargin().length() + kClear;
+    if (d2 > reach * reach) return 0;
+    return -1;
 }
 
 // Collects whether two shapes touch, from a Bullet pair test.
@@ -332,6 +392,7 @@ void PhysicsWorld::Unregister(Collider& c) {
         rb->shapeDirty_ = true;
     }
     if (c.inBullet_) RemoveFromBullet(c);
+    if (auto* mover = dynamic_cast<CharacterController*>(&c)) SetResting(*mover, false);
     const int i = c.index_;
     colliders_[static_cast<size_t>(i)] = colliders_.back();
     colliders_[static_cast<size_t>(i)]->index_ = i;
@@ -413,7 +474,10 @@ void PhysicsWorld::AddToBullet(Collider& c) {
     c.layer_ = c.gameObject().layer;
     // The proxy's mask holds the layer bit, so queries can skip by layer without leaving the tree.
     world_->addCollisionObject(o, c.group_, static_cast<int>(LayerMask::Bit(c.layer_)));
-    if (c.group_ != kGroupTrigger) ++solidVersion_;
+    // A character mover refits its box at every move, so Bullet keeps it in its small moving
+    // tree, where a refit is cheapest; every other box goes to the fixed tree at once.
+    if (!dynamic_cast<CharacterController*>(&c)) ToFixedTree(*o);
+    if (c.group_ != kGroupTrigger) SolidChanged(c);
     // Asleep to Bullet: it only moves when we move it.
     o->forceActivationState(ISLAND_SLEEPING);
     c.inBullet_ = true;
@@ -421,8 +485,8 @@ void PhysicsWorld::AddToBullet(Collider& c) {
 
 void PhysicsWorld::RemoveFromBullet(Collider& c) {
     c.parked_ = false;
+    if (c.group_ != kGroupTrigger) SolidChanged(c);
     world_->removeCollisionObject(c.object_.get());
-    if (c.group_ != kGroupTrigger) ++solidVersion_;
     c.inBullet_ = false;
 }
 
@@ -494,7 +558,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     if (c.inBullet_ && c.gameObject().layer != c.layer_) {
         c.layer_ = c.gameObject().layer;
         c.object_->getBroadphaseHandle()->m_collisionFilterMask = static_cast<int>(LayerMask::Bit(c.layer_));
-        ++solidVersion_;
+        SolidsChanged();
     }
     if (moved || !c.inBullet_) {
         const Vector3 offset = rotation * Vector3::Scale(c.LocalCenter(), scale);
@@ -503,8 +567,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     if (!c.inBullet_) {
         AddToBullet(c);
     } else if (moved) {
-        RefitBox(*c.object_);
-        if (c.group_ != kGroupTrigger) ++solidVersion_;
+        MoveBox(c);
     }
     // Its pairs went when it was parked; a refit finds only those beyond its old leaf.
     if (unparks) CollectPairs(*static_cast<btDbvtProxy*>(c.object_->getBroadphaseHandle()));
@@ -522,9 +585,85 @@ void PhysicsWorld::Unpark(Collider& c) {
     c.parked_ = false;
 }
 
+void PhysicsWorld::MoveBox(Collider& c) {
+    const btBroadphaseProxy* proxy = c.object_->getBroadphaseHandle();
+    if (c.group_ == kGroupTrigger || !proxy) {
+        RefitBox(*c.object_);
+        return;
+    }
+    const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
+    RefitBox(*c.object_);
+    if (lo == proxy->m_aabbMin && hi == proxy->m_aabbMax) return;
+    SolidChanged(c, FromBt(lo), FromBt(hi));                               // where it was
+    SolidChanged(c, FromBt(proxy->m_aabbMin), FromBt(proxy->m_aabbMax));  // where it is
+}
+
+void PhysicsWorld::SolidChanged(const Collider& c) {
+    const btBroadphaseProxy* proxy = c.object_->getBroadphaseHandle();
+    if (proxy) SolidChanged(c, FromBt(proxy->m_aabbMin), FromBt(proxy->m_aabbMax));
+    else ++solidVersion_;
+}
+
+void PhysicsWorld::SolidChanged(const Collider& c, Vector3 min, Vector3 max) {
+    ++solidVersion_;
+    for (size_t i = 0; i < resting_.size();) {
+        CharacterController& mover = *resting_[i];
+        const CharacterController::Rest& rest = mover.rest_;
+        // The mover's own colliders are never in its way.
+        if (&mover != &c && BoxesMeet(ToBt(min), ToBt(max), ToBt(rest.reachMin), ToBt(rest.reachMax)) &&
+            !BelongsTo(c, mover.transform())) {
+            SetResting(mover, false);
+            continue;  // the last mover took this slot
+        }
+        ++i;
+    }
+}
+
+void PhysicsWorld::SolidsChanged() {
+    ++solidVersion_;
+    while (!resting_.empty()) SetResting(*resting_.back(), false);
+}
+
+void PhysicsWorld::SetResting(CharacterController& mover, bool resting) {
+    mover.rest_.valid = resting;
+    if (resting == (mover.restingAt_ >= 0)) return;
+    if (resting) {
+        mover.restingAt_ = static_cast<int>(resting_.size());
+        resting_.push_back(&mover);
+        return;
+    }
+    const auto at = static_cast<size_t>(mover.restingAt_);
+    resting_[at] = resting_.back();
+    resting_[at]->restingAt_ = static_cast<int>(at);
+    resting_.pop_back();
+    mover.restingAt_ = -1;
+}
+
+void PhysicsWorld::BeginReach() {
+    reaching_ = true;
+    reachMin_ = Vector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    reachMax_ = -reachMin_;
+}
+
+void PhysicsWorld::Reach(Vector3 min, Vector3 max) {
+    if (!reaching_) return;
+    reachMin_ = Vector3::Min(reachMin_, min);
+    reachMax_ = Vector3::Max(reachMax_, max);
+}
+
+void PhysicsWorld::EndReach(Vector3& min, Vector3& max) {
+    reaching_ = false;
+    // A little beyond what the queries covered, for the searches' own tolerances.
+    const Vector3 slack(0.01f, 0.01f, 0.01f);
+    min = reachMin_ - slack;
+    max = reachMax_ + slack;
+}
+
 namespace {
-// How far a moving trigger's leaf in the broadphase's fixed tree stands off its box (see RefitBox).
+// How far a moving trigger's broadphase leaf stands off its box (see RefitBox), and how many
+// frames of its last move the leaf reaches ahead of it, in the direction it went.
 constexpr float kTriggerLeafMargin = 0.2f;
+constexpr float kTriggerLookahead = 8.0f;
 
 // Records the broadphase pairs a refitted box makes, as the broadphase's own update does.
 struct PairCollector final : btDbvt::ICollide {
@@ -539,7 +678,38 @@ struct PairCollector final : btDbvt::ICollide {
         ++broadphase->m_newpairs;
     }
 };
+// The broadphase's stage lists: proxies linked through links[0] (previous) and links[1] (next).
+void Link(btDbvtProxy* item, btDbvtProxy*& list) {
+    item->links[0] = nullptr;
+    item->links[1] = list;
+    if (list) list->links[0] = item;
+    list = item;
+}
+void Unlink(btDbvtProxy* item, btDbvtProxy*& list) {
+    if (item->links[0]) item->links[0]->links[1] = item->links[1];
+    else list = item->links[1];
+    if (item->links[1]) item->links[1]->links[0] = item->links[0];
+}
 }  // namespace
+
+// Bullet puts a new box in its moving tree and hands it to the fixed tree once it has kept
+// still for a couple of frames, allocating the fixed tree's nodes then: for a box that moves
+// from the start (a bone of a suspect taking aim) that is whenever it first stops, in the middle
+// of play. The world hands every collider's box over as it joins, as the broadphase would,
+// and from then on refits it in place (RefitBox).
+void PhysicsWorld::ToFixedTree(btCollisionObject& object) {
+    auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
+    if (!proxy || proxy->stage == btDbvtBroadphase::STAGECOUNT) return;
+    btDbvtBroadphase& bp = *broadphase_;
+    Unlink(proxy, bp.m_stageRoots[proxy->stage]);
+    Link(proxy, bp.m_stageRoots[btDbvtBroadphase::STAGECOUNT]);
+    bp.m_sets[btDbvtBroadphase::DYNAMIC_SET].remove(proxy->leaf);
+    const btDbvtVolume box = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+    proxy->leaf = bp.m_sets[btDbvtBroadphase::FIXED_SET].insert(box, proxy);
+    proxy->stage = btDbvtBroadphase::STAGECOUNT;
+    bp.m_fixedleft = bp.m_sets[btDbvtBroadphase::FIXED_SET].m_leaves;
+    bp.m_needcleanup = true;
+}
 
 // Bullet's box update takes a box resting in the broadphase's fixed tree over to its moving
 // tree, and its pair pass hands back every box that then keeps still for a frame; each hand-over
@@ -549,7 +719,9 @@ struct PairCollector final : btDbvt::ICollide {
 // moving every frame since) takes Bullet's own path. Pairs come out the same either way.
 void PhysicsWorld::RefitBox(btCollisionObject& object) {
     auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
-    if (!proxy || proxy->stage != btDbvtBroadphase::STAGECOUNT) {
+    const bool fixedLeaf = proxy && proxy->stage == btDbvtBroadphase::STAGECOUNT;
+    const bool trigger = proxy && GroupOf(proxy) == kGroupTrigger;
+    if (!proxy || (!fixedLeaf && !trigger)) {
         world_->updateSingleAabb(&object);
         return;
     }
@@ -560,7 +732,7 @@ void PhysicsWorld::RefitBox(btCollisionObject& object) {
     lo -= threshold;
     hi += threshold;
     btDbvtBroadphase& bp = *broadphase_;
-    btDbvt& fixed = bp.m_sets[btDbvtBroadphase::FIXED_SET];
+    btDbvt& tree = bp.m_sets[fixedLeaf ? btDbvtBroadphase::FIXED_SET : btDbvtBroadphase::DYNAMIC_SET];
     btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
     bool grew = true;
     ++bp.m_updates_call;
@@ -570,15 +742,25 @@ void PhysicsWorld::RefitBox(btCollisionObject& object) {
         for (int i = 0; i < 3; ++i)
             if (delta[i] < 0.0f) velocity[i] = -velocity[i];
         // Only the trigger pass reads a trigger's pairs, and it tests each one against the
-        // boxes themselves: a trigger's leaf can take a wider margin, so that one swinging with
-        // a door is refitted every few frames rather than every frame.
-        const float margin = GroupOf(proxy) == kGroupTrigger ? kTriggerLeafMargin : gDbvtMargin;
-        grew = fixed.update(proxy->leaf, box, velocity, margin);
+        // boxes themselves: a trigger's leaf can take a wider margin and reach ahead of its
+        // motion, so that one moving (with a door, a character) is refitted every several
+        // frames rather than every frame. Solids keep Bullet's own leaves, which decide what
+        // dynamic bodies meet.
+        const float margin = trigger ? kTriggerLeafMargin : gDbvtMargin;
+        if (trigger) velocity = delta * kTriggerLookahead;
+        grew = tree.update(proxy->leaf, box, velocity, margin);
     } else {
-        fixed.update(proxy->leaf, box);
+        tree.update(proxy->leaf, box);
     }
     proxy->m_aabbMin = lo;
     proxy->m_aabbMax = hi;
+    if (!fixedLeaf) {
+        // As the broadphase's own update does: a box that moved this frame joins the current
+        // stage, so it is handed to the fixed tree only after it has kept still for a while.
+        Unlink(proxy, bp.m_stageRoots[proxy->stage]);
+        proxy->stage = bp.m_stageCurrent;
+        Link(proxy, bp.m_stageRoots[bp.m_stageCurrent]);
+    }
     if (!grew) return;
     ++bp.m_updates_done;
     bp.m_needcleanup = true;
@@ -846,7 +1028,7 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
 
 void PhysicsWorld::StepBodies(float deltaTime) {
     if (dynamicBodies_ <= 0) return;
-    ++solidVersion_;  // bodies move, and their contacts push kinematic solids' proxies
+    SolidsChanged();  // bodies move, and their contacts push kinematic solids' proxies
     const float limit = maxSubstep > 1e-4f ? maxSubstep : 1.0f / 60.0f;
     const int steps = std::clamp(static_cast<int>(std::ceil(deltaTime / limit - 1e-4f)), 1, 16);
     const float h = deltaTime / static_cast<float>(steps);
@@ -903,14 +1085,18 @@ void PhysicsWorld::SyncTransforms() {
     fresh_.clear();
     for (Rigidbody* rb : bodies_)
         if (rb->inBullet_) SyncBody(*rb);
-    for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+    SyncAll();
 }
 
 // ---- the step ----
 
+void PhysicsWorld::SyncAll() {
+    for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+}
+
 void PhysicsWorld::OnPhysics(float deltaTime) {
     fresh_.clear();
-    for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+    SyncAll();
     for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
     if (!joints_.empty()) SyncJoints();
     StepBodies(deltaTime);
@@ -963,6 +1149,13 @@ bool PhysicsWorld::Touching(const btCollisionObject& a, const btCollisionObject&
     if (ta == BOX_SHAPE_PROXYTYPE && tb == BOX_SHAPE_PROXYTYPE)
         return BoxesOverlap(a.getWorldTransform(), static_cast<const btBoxShape*>(a.getCollisionShape())->getHalfExtentsWithMargin(),
                             b.getWorldTransform(), static_cast<const btBoxShape*>(b.getCollisionShape())->getHalfExtentsWithMargin());
+    if (ta == CAPSULE_SHAPE_PROXYTYPE && tb == BOX_SHAPE_PROXYTYPE) {
+        const int quick = CapsuleBoxAtAGlance(a, b);
+        if (quick >= 0) return quick == 1;
+    } else if (ta == BOX_SHAPE_PROXYTYPE && tb == CAPSULE_SHAPE_PROXYTYPE) {
+        const int quick = CapsuleBoxAtAGlance(b, a);
+        if (quick >= 0) return quick == 1;
+    }
     if (a.getCollisionShape()->isConvex() && b.getCollisionShape()->isConvex()) {
         // Distance alone (no penetration depth) answers "do they touch" at a fraction of the cost.
         // It measures between the shapes' cores: a capsule's core is its segment, its margin
@@ -1179,11 +1372,6 @@ int PhysicsWorld::OverlapSphere(Vector3 center, float radius, Collider** buffer,
 
 // ---- the character mover's sweeps ----
 
-namespace {
-bool BelongsTo(const Collider& c, const Transform& owner) {
-    return &c.transform() == &owner || c.transform().IsChildOf(owner);
-}
-}  // namespace
 
 bool PhysicsWorld::SweepSolid(const btConvexShape& shape, Vector3 from, Vector3 to, const CharacterController& mover,
                               float& fraction, Vector3& normal, Vector3& point) {
@@ -1207,6 +1395,15 @@ bool PhysicsWorld::SweepSolid(const btConvexShape& shape, Vector3 from, Vector3 
     };
     ++moverSweeps_;
     const btVector3 f = ToBt(from), t = ToBt(to);
+    if (reaching_) {
+        // The shape's box about its centre, carried to both ends of the sweep.
+        btVector3 lo, hi;
+        shape.getAabb(btTransform::getIdentity(), lo, hi);
+        btVector3 low = f, high = f;
+        low.setMin(t);
+        high.setMax(t);
+        Reach(FromBt(lo + low), FromBt(hi + high));
+    }
     Callback cb(f, t, &mover.transform());
     world_->convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), f), btTransform(btQuaternion::getIdentity(), t),
                             cb, 0.0f);
@@ -1228,6 +1425,7 @@ bool PhysicsWorld::SurfaceBelow(Vector3 point, float depth, const CharacterContr
     };
     const btVector3 from = ToBt(point + Vector3(0.0f, depth, 0.0f));
     const btVector3 to = ToBt(point - Vector3(0.0f, depth, 0.0f));
+    Reach(Vector3::Min(FromBt(from), FromBt(to)), Vector3::Max(FromBt(from), FromBt(to)));
     Callback cb(from, to, &mover.transform());
     world_->rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
@@ -1245,6 +1443,7 @@ Vector3 PhysicsWorld::Depenetrate(const CharacterController& mover, Vector3 cent
         self->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center + moved)));
         btVector3 lo, hi;
         shape->getAabb(self->getWorldTransform(), lo, hi);
+        Reach(FromBt(lo), FromBt(hi));
         PenetrationCallback deepest;
         deepest.self = self;
         deepest.deepest = -1e-4f;

@@ -105,9 +105,27 @@ private:
 
     // Brings one collider's Bullet object in line with its component and transform.
     void SyncCollider(Collider& c);
+    // SyncCollider for every collider, in list order.
+    void SyncAll();
     // Brings a collision object's broadphase box in line with its pose, without moving it
     // between the broadphase's trees.
     void RefitBox(btCollisionObject& object);
+    // Moves a collision object's box from the broadphase's moving tree to its fixed tree.
+    void ToFixedTree(btCollisionObject& object);
+    // RefitBox for a collider already in Bullet, telling the movers near where it was and
+    // where it is now when it is a solid.
+    void MoveBox(Collider& c);
+    // A solid's box (as it stands in the broadphase) joined, left, moved or changed: a mover
+    // whose resting move reached into it works its next move out afresh.
+    void SolidChanged(const Collider& c);
+    void SolidChanged(const Collider& c, Vector3 min, Vector3 max);
+    // Something every mover may meet changed (dynamic bodies stepped, a solid changed layer).
+    void SolidsChanged();
+    void SetResting(CharacterController& mover, bool resting);
+    // While a mover works out a move, every query it makes widens the reach it records.
+    void BeginReach();
+    void Reach(Vector3 min, Vector3 max);
+    void EndReach(Vector3& min, Vector3& max);
     // Adds the broadphase pairs a box in either tree makes now (a parked trigger growing again).
     void CollectPairs(btDbvtProxy& proxy);
     // An empty trigger leaves every pair and every query, keeping its proxy; and comes back.
@@ -167,6 +185,9 @@ private:
     std::vector<TriggerPair> entered_;     // pairs that began this step
     std::vector<const btDbvtNode*> nodeStack_;  // broadphase walk
     std::vector<Collider*> fresh_;         // registered since the last sync
+    std::vector<CharacterController*> resting_;  // movers whose last move ended where it began
+    bool reaching_ = false;
+    Vector3 reachMin_, reachMax_;
     std::unique_ptr<btCollisionShape> emptyShape_;
     uint32_t nextSerial_ = 1;
     uint64_t colliderSyncs_ = 0;

@@ -214,7 +214,7 @@ TEST(CharacterController, NonFiniteMotionMovesNothing) {
 
 }  // namespace
 
-TEST(CharacterController, AMoverAtRestSweepsAgainOnlyWhenItsMoveOrTheSolidsChange) {
+TEST(CharacterController, AMoverAtRestSweepsAgainOnlyWhenItsMoveOrTheSolidsInItsReachChange) {
     struct Case {
         const char* name;
         std::function<void(Room&)> change;
@@ -232,6 +232,11 @@ TEST(CharacterController, AMoverAtRestSweepsAgainOnlyWhenItsMoveOrTheSolidsChang
          [](const Room& r, Vector3 before) { return r.pos().y > before.y + 0.05f; }},
         {"a crate lands beside it", [](Room&) { Box("crate", {0.7f, 0.5f, 0.0f}, {1, 1, 1}); }, true,
          [](const Room& r, Vector3 before) { return r.pos().x < before.x - 0.05f; }},
+        {"a crate lands across the room", [](Room&) { Box("crate", {6.0f, 0.5f, 0.0f}, {1, 1, 1}); }, false, stays},
+        {"a wall across the room moves",
+         [](Room&) { GameObject::Find("far wall")->transform().SetPosition({-6.0f, 1.0f, 3.0f}); }, false, stays},
+        {"a post stands up just clear of it", [](Room&) { Box("post", {0.43f, 0.5f, 0.0f}, {0.04f, 1, 0.04f}); },
+         true, stays},
         {"it crouches",
          [](Room& r) {
              r.mover->height = 1.0f;
@@ -243,6 +248,7 @@ TEST(CharacterController, AMoverAtRestSweepsAgainOnlyWhenItsMoveOrTheSolidsChang
     for (const Case& c : cases) {
         Room room;
         Box("sound", {9, 1, 9}, {1, 1, 1}, 0, true);
+        Box("far wall", {-6.0f, 1.0f, 0.0f}, {0.2f, 2, 4});
         Physics::SyncTransforms();
         PhysicsWorld& world = *PhysicsWorld::Current();
         for (int i = 0; i < 3; ++i) room.mover->Move({0, -0.1f, 0});

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 
 #include "PhysicsTestSupport.h"
@@ -73,5 +78,51 @@ TEST(PhysicsWorld, AColliderMovedByAnyRouteIsSeenAndOnlyItIsSynced) {
         const uint64_t moved = world.colliderSyncs();
         engine.Step(kDt);
         EXPECT_EQ(world.colliderSyncs(), moved) << c.name << ": at rest again";
+    }
+}
+
+namespace {
+
+// Bullet allocates through its own hook, not operator new: count what it asks for. Set before
+// main, ahead of any Bullet allocation (one freed by the other allocator would crash).
+std::atomic<uint64_t> g_bulletAllocations{0};
+void* CountedBulletAlloc(size_t size) {
+    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+void CountedBulletFree(void* p) { std::free(p); }
+const struct BulletAllocationHook {
+    BulletAllocationHook() { btAlignedAllocSetCustom(CountedBulletAlloc, CountedBulletFree); }
+} g_bulletAllocationHook;
+
+}  // namespace
+
+// A box that moves from the frame it joins (a bone taking aim), stops, and moves again (a door
+// swinging, waiting, swinging back): the broadphase's boxes are refitted where they are, so
+// none of it reaches the allocator once the box has joined, trigger or solid.
+TEST(PhysicsWorld, ABoxThatMovesFromTheStartThenStopsAndGoesOnAllocatesNothing) {
+    for (const bool trigger : {false, true}) {
+        Engine engine;
+        for (int i = 0; i < 40; ++i) Box("wall", {-20.0f + static_cast<float>(i), 0.0f, 0.5f}, {0.9f, 3.0f, 0.3f});
+        Box("listener", {0.0f, 0.0f, -0.5f}, {1.0f, 1.0f, 1.0f}, 0, !trigger);
+        // A scout trigger passes the walls first, so Bullet's pair list has its size.
+        GameObject* scout = Box("scout", {0.0f, 0.0f, 0.0f}, {0.8f, 0.8f, 0.8f}, 0, true);
+        for (int frame = 0; frame < 60; ++frame) {
+            scout->transform().SetPosition({0.2f * static_cast<float>(frame), 0.0f, 0.0f});
+            engine.Step(kDt);
+        }
+        scout->transform().SetPosition({0.0f, 50.0f, 0.0f});
+        GameObject* arm = Box("arm", {0.0f, 0.0f, 0.0f}, {0.8f, 0.8f, 0.8f}, 0, trigger);
+        engine.Step(kDt);
+        const uint64_t before = g_bulletAllocations.load();
+        float x = 0.0f;
+        for (int frame = 0; frame < 240; ++frame) {
+            // Moving for a second, still for half a second, and so on.
+            if (frame % 90 < 60) x += 0.05f;
+            arm->transform().SetPosition({x, 0.0f, 0.0f});
+            engine.Step(kDt);
+        }
+        EXPECT_EQ(g_bulletAllocations.load() - before, 0u) << (trigger ? "trigger" : "solid");
+        EXPECT_TRUE(Physics::CheckSphere({x, 0.0f, 0.0f}, 0.1f)) << "the box is where it was moved";
     }
 }

@@ -337,3 +337,46 @@ TEST(Triggers, DestroyedCollidersEndTheirPairsAndNewcomersInTheSamePlaceEnterAfr
 }
 
 }  // namespace
+
+// Unrotated boxes and a capsule with boxes inside or beside it (a character's volume and its
+// parts): entered exactly when they overlap, a hair either side of contact and well clear of it.
+TEST(Triggers, UnrotatedBoxesAndCapsulesEnterExactlyAtContact) {
+    struct Case {
+        const char* name;
+        bool capsule;  // the volume: a 2 m box at the origin, or an upright capsule 0.5 m round, 2 m tall
+        Vector3 position;  // of a 0.2 m crate
+        bool enters;
+    };
+    const Case cases[] = {
+        {"box: well inside", false, {0.3f, -0.2f, 0.1f}, true},
+        {"box: 2 mm into a face", false, {1.098f, 0, 0}, true},
+        {"box: half a millimetre into a face", false, {0, 1.0995f, 0}, true},
+        {"box: half a millimetre clear of a face", false, {0, 0, -1.1005f}, false},
+        {"box: 2 mm clear of a face", false, {1.102f, 0, 0}, false},
+        {"box: 2 mm clear of an edge", false, {1.102f, 1.05f, 0}, false},
+        {"capsule: part inside", true, {0.1f, 0.3f, 0}, true},
+        {"capsule: half a millimetre into its side", true, {0.5995f, 0, 0}, true},
+        {"capsule: 2 mm clear of its side", true, {0, 0, 0.602f}, false},
+        {"capsule: well clear", true, {0.9f, 0.2f, 0}, false},
+        {"capsule: into its top cap", true, {0, 1.05f, 0}, true},
+        {"capsule: 2 mm clear of its top cap", true, {0, 1.102f, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        GameObject* volume = nullptr;
+        if (c.capsule) {
+            volume = GameObject::Create("volume");
+            auto* shape = volume->AddComponent<CapsuleCollider>();
+            shape->radius = 0.5f;
+            shape->height = 2.0f;
+            shape->isTrigger = true;
+        } else {
+            volume = Box("volume", {0, 0, 0}, {2, 2, 2}, 0, true);
+        }
+        Box("crate", c.position, {0.2f, 0.2f, 0.2f});
+        auto* heard = volume->AddComponent<Listener>();
+        engine.Step(kDt);
+        EXPECT_EQ(heard->entered.size(), c.enters ? 1u : 0u);
+    }
+}
