@@ -31,8 +31,8 @@ namespace content {
 // templates (fleshImpactDecal, woodImpactDecal) that Build hands the player.
 class MissionSetup {
 public:
-    static constexpr int kBloodPool = 12;
-    static constexpr int kWoodPool = 24;
+    static constexpr int kBloodPool = 48;   // room for a ten-suspect fight's splashes within one splash's life
+    static constexpr int kWoodPool = 64;
 
     GameManager* gameManager = nullptr;
     AIManager* aiManager = nullptr;
