@@ -22,6 +22,7 @@
 #include "platform/ui/Text.h"
 #include "player/Gun.h"
 #include "player/Player.h"
+#include "suspects/MyExplosion.h"
 #include "support/TestRoomMission.h"
 
 using namespace platform;
@@ -148,7 +149,7 @@ struct ArmedCycle {
     void Act(Engine& engine, Player& p, uint64_t frame) {
         if (frame % kPeriod == 1100)
             for (const auto& object : engine.objects())
-                if (object->name.ends_with("(thrown)")) Destroy(object.get());
+                if (object->name.ends_with("(thrown)") || object->GetComponent<MyExplosion>()) Destroy(object.get());
         Gun* gun = p.currentGun.get();
         if (!gun) return;
         switch (frame % kPeriod) {
