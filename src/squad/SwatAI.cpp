@@ -194,20 +194,7 @@ void SwatAI::TakeDamage(float amount) {
 // officer's object goes at the end of the frame; the manager sees him gone from the next one.
 void SwatAI::Die() {
     isAlive = false;
-    if (const RagdollBones* ragdollSet = ragdollBones.get()) {
-        const size_t n = std::min(bones.size(), ragdollSet->ragdollBones.size());
-        for (size_t i = 0; i < n; ++i) {
-            platform::Transform* from = bones[i].get();
-            platform::Transform* to = ragdollSet->ragdollBones[i].get();
-            if (!from || !to) continue;
-            to->SetPosition(from->position());
-            to->SetRotation(from->rotation());
-        }
-    }
-    if (platform::GameObject* body = ragDoll.get()) {
-        body->SetActive(true);
-        body->transform().SetParent(weaponHolder.get(), true);
-    }
+    RagdollBones::Release(bones, ragdollBones.get(), ragDoll.get(), weaponHolder.get());
     platform::Destroy(&gameObject());
 }
 

@@ -117,20 +117,7 @@ void EnemyAI::Die(platform::Transform* shooter) {
             manager->unAuthorizedForce += 1;
     }
     countedOff = true;
-    if (const RagdollBones* ragdollSet = ragdollBones.get()) {
-        const size_t n = std::min(bones.size(), ragdollSet->ragdollBones.size());
-        for (size_t i = 0; i < n; ++i) {
-            platform::Transform* from = bones[i].get();
-            platform::Transform* to = ragdollSet->ragdollBones[i].get();
-            if (!from || !to) continue;
-            to->SetPosition(from->position());
-            to->SetRotation(from->rotation());
-        }
-    }
-    if (platform::GameObject* body = ragdoll.get()) {
-        body->SetActive(true);
-        body->transform().SetParent(weaponHolder.get(), true);
-    }
+    RagdollBones::Release(bones, ragdollBones.get(), ragdoll.get(), weaponHolder.get());
     // Removal waits for the frame's end: nothing of the suspect may run before then.
     CancelInvoke();
     StopAllSequences();

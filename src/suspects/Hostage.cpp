@@ -138,20 +138,7 @@ void Hostage::TakeDamage(float damage, bool rubberBullet) {
 void Hostage::Die() {
     isDead = true;
     if (GameManager* manager = GameManager::instance.get()) manager->unAuthorizedForce += 1;
-    if (const RagdollBones* ragdollSet = ragdollBones.get()) {
-        const size_t n = std::min(bones.size(), ragdollSet->ragdollBones.size());
-        for (size_t i = 0; i < n; ++i) {
-            platform::Transform* from = bones[i].get();
-            platform::Transform* to = ragdollSet->ragdollBones[i].get();
-            if (!from || !to) continue;
-            to->SetPosition(from->position());
-            to->SetRotation(from->rotation());
-        }
-    }
-    if (platform::GameObject* body = ragdoll.get()) {
-        body->SetActive(true);
-        body->transform().SetParent(weaponHolder.get(), true);
-    }
+    RagdollBones::Release(bones, ragdollBones.get(), ragdoll.get(), weaponHolder.get());
     // Removal waits for the frame's end: no plea or stun's end may run before then.
     CancelInvoke();
     platform::Destroy(&gameObject());
