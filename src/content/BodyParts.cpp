@@ -18,22 +18,22 @@ using platform::AssetReader;
 using platform::GameObject;
 using platform::Transform;
 using platform::Vector3;
-using Part = BodyParts::Part;
+using Piece = BodyParts::Piece;
 
-int FindPart(const std::vector<Part>& parts, const std::string& name) {
+int FindPiece(const std::vector<Piece>& parts, const std::string& name) {
     for (size_t i = 0; i < parts.size(); ++i)
         if (parts[i].name == name) return static_cast<int>(i);
     return -1;
 }
 
-Part ReadPart(const AssetReader& o, const std::vector<Part>& before, std::string_view ownerKey) {
-    Part part;
+Piece ReadPiece(const AssetReader& o, const std::vector<Piece>& before, std::string_view ownerKey) {
+    Piece part;
     part.name = o.String("name");
     if (o.ok() && part.name.empty()) o.Fail("name", "must not be empty");
-    if (o.ok() && FindPart(before, part.name) >= 0) o.Fail("name", "another part is named \"" + part.name + "\"");
+    if (o.ok() && FindPiece(before, part.name) >= 0) o.Fail("name", "another part is named \"" + part.name + "\"");
     if (o.Has("parent")) {
         const std::string parent = o.String("parent");
-        part.parent = FindPart(before, parent);
+        part.parent = FindPiece(before, parent);
         if (o.ok() && part.parent < 0) o.Fail("parent", "names no earlier part (\"" + parent + "\"); parents come first");
     }
     part.position = o.Vector3("position", {.min = -3.0, .max = 3.0});
@@ -54,7 +54,7 @@ Part ReadPart(const AssetReader& o, const std::vector<Part>& before, std::string
     return part;
 }
 
-void ReadRagdoll(const AssetReader& list, std::vector<Part>& parts) {
+void ReadRagdoll(const AssetReader& list, std::vector<Piece>& parts) {
     if (list.ok() && list.size() != static_cast<int>(parts.size())) {
         list.Fail("lists " + std::to_string(list.size()) + " bones, the body has " + std::to_string(parts.size()));
         return;
@@ -66,7 +66,7 @@ void ReadRagdoll(const AssetReader& list, std::vector<Part>& parts) {
         if (entry.ok() && bone != parts[static_cast<size_t>(i)].name)
             entry.Fail("bone", "must be \"" + parts[static_cast<size_t>(i)].name + "\", the body's bone " +
                                    std::to_string(i));
-        Part& part = parts[static_cast<size_t>(i)];
+        Piece& part = parts[static_cast<size_t>(i)];
         part.mass = entry.FloatOr("mass", part.mass, {.min = 0.01, .max = 200.0});
         part.swingLimit = entry.FloatOr("swing", part.swingLimit, {.min = 0.0, .max = 180.0});
         part.twistLimit = entry.FloatOr("twist", part.twistLimit, {.min = 0.0, .max = 180.0});
@@ -81,21 +81,21 @@ GameObject* Node(const std::string& name, Transform& parent, Vector3 position, i
 
 }  // namespace
 
-void BodyParts::Read(const AssetReader& file, std::string_view ownerKey, std::vector<Part>& parts) {
+void BodyParts::Read(const AssetReader& file, std::string_view ownerKey, std::vector<Piece>& parts) {
     const AssetReader body = file.Array("body");
     if (body.ok() && body.size() == 0) body.Fail("needs at least one part");
-    for (int i = 0; i < body.size() && file.ok(); ++i) parts.push_back(ReadPart(body.At(i).AsObject(), parts, ownerKey));
+    for (int i = 0; i < body.size() && file.ok(); ++i) parts.push_back(ReadPiece(body.At(i).AsObject(), parts, ownerKey));
     ReadRagdoll(file.Array("ragdoll"), parts);
 }
 
-int BodyParts::ReadBone(const AssetReader& o, std::string_view key, const std::vector<Part>& parts) {
+int BodyParts::ReadBone(const AssetReader& o, std::string_view key, const std::vector<Piece>& parts) {
     const std::string name = o.String(key);
-    const int index = FindPart(parts, name);
+    const int index = FindPiece(parts, name);
     if (o.ok() && index < 0) o.Fail(key, "the body has no part named \"" + name + "\"");
     return index < 0 ? 0 : index;
 }
 
-platform::Collider* BodyParts::Shape(GameObject& bone, const Part& part, bool drawn) {
+platform::Collider* BodyParts::Shape(GameObject& bone, const Piece& part, bool drawn) {
     platform::Collider* collider = nullptr;
     if (part.sphere) {
         auto* sphere = bone.AddComponent<platform::SphereCollider>();
@@ -117,12 +117,12 @@ platform::Collider* BodyParts::Shape(GameObject& bone, const Part& part, bool dr
     return collider;
 }
 
-std::vector<Transform*> BodyParts::BuildBones(Transform& root, const std::vector<Part>& parts, int rootLayer,
+std::vector<Transform*> BodyParts::BuildBones(Transform& root, const std::vector<Piece>& parts, int rootLayer,
                                               int partLayer) {
     GameObject* bodyRoot = Node("body", root, {}, rootLayer);
     std::vector<Transform*> bones;
     bones.reserve(parts.size());
-    for (const Part& part : parts) {
+    for (const Piece& part : parts) {
         Transform& parent = part.parent < 0 ? bodyRoot->transform() : *bones[static_cast<size_t>(part.parent)];
         GameObject* bone = Node(part.name, parent, part.position, partLayer);
         bone->tag = part.tag;
@@ -132,13 +132,13 @@ std::vector<Transform*> BodyParts::BuildBones(Transform& root, const std::vector
     return bones;
 }
 
-GameObject* BodyParts::BuildRagdoll(Transform& root, const std::vector<Part>& parts, const std::vector<Transform*>& bones,
+GameObject* BodyParts::BuildRagdoll(Transform& root, const std::vector<Piece>& parts, const std::vector<Transform*>& bones,
                                     int ragdollLayer) {
     GameObject* ragdoll = Node("ragdoll", root, {}, ragdollLayer);
     auto* ragdollBones = ragdoll->AddComponent<RagdollBones>();
     std::vector<platform::Rigidbody*> bodies;
     for (size_t i = 0; i < parts.size(); ++i) {
-        const Part& part = parts[i];
+        const Piece& part = parts[i];
         const Vector3 at = root.InverseTransformPoint(bones[i]->position());
         GameObject* bone = Node("ragdoll " + part.name, ragdoll->transform(), at, ragdollLayer);
         Shape(*bone, part, true);

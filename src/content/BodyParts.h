@@ -23,7 +23,7 @@ namespace content {
 // root's own).
 class BodyParts {
 public:
-    struct Part {
+    struct Piece {
         std::string name;
         int parent = -1;              // index of an earlier part; -1 hangs from "body"
         platform::Vector3 position;   // the joint, in the parent's space
@@ -42,18 +42,18 @@ public:
     };
 
     // Reads the "body" list and the "ragdoll" list of file into parts; problems go on file.
-    static void Read(const platform::AssetReader& file, std::string_view ownerKey, std::vector<Part>& parts);
+    static void Read(const platform::AssetReader& file, std::string_view ownerKey, std::vector<Piece>& parts);
     // A bone named in another key: it must be one of the body's.
-    static int ReadBone(const platform::AssetReader& o, std::string_view key, const std::vector<Part>& parts);
+    static int ReadBone(const platform::AssetReader& o, std::string_view key, const std::vector<Piece>& parts);
 
     // The part's collider on its own (unscaled) object and, when drawn, its shape on a child,
     // so the bones below keep their proportions.
-    static platform::Collider* Shape(platform::GameObject& bone, const Part& part, bool drawn);
+    static platform::Collider* Shape(platform::GameObject& bone, const Piece& part, bool drawn);
     // The animated bones under root's "body" node, parents first; each part on partLayer.
-    static std::vector<platform::Transform*> BuildBones(platform::Transform& root, const std::vector<Part>& parts,
+    static std::vector<platform::Transform*> BuildBones(platform::Transform& root, const std::vector<Piece>& parts,
                                                         int rootLayer, int partLayer);
     // The inactive ragdoll under root on ragdollLayer, at the bones' rest pose, with its RagdollBones.
-    static platform::GameObject* BuildRagdoll(platform::Transform& root, const std::vector<Part>& parts,
+    static platform::GameObject* BuildRagdoll(platform::Transform& root, const std::vector<Piece>& parts,
                                               const std::vector<platform::Transform*>& bones, int ragdollLayer);
 };
 

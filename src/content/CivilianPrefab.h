@@ -47,7 +47,7 @@ public:
     float triggerRadius = 0.42f;
     float triggerHeight = 1.9f;
     float soundDistance = 25.0f;
-    std::vector<BodyParts::Part> body;
+    std::vector<BodyParts::Piece> body;
     SuspectPrefab::Box arrest;
     SuspectPrefab::Box report;
     SuspectPrefab::Box killReport;

@@ -62,7 +62,7 @@ struct PersonLinks {
 // object is the part itself.
 class SuspectPrefab {
 public:
-    using BodyPart = BodyParts::Part;
+    using BodyPart = BodyParts::Piece;
     struct Placement {
         std::string name;
         platform::Vector3 position;

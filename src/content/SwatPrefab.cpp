@@ -48,7 +48,7 @@ void ReadTargeting(const AssetReader& o, SwatAITargetingSystem& t) {
 }
 
 // The officer's anatomy: parents first, as the ragdoll repeats it.
-struct Part {
+struct Piece {
     const char* name;
     int parent;
     Vector3 position;
@@ -58,7 +58,7 @@ struct Part {
     std::string_view tag;
     float mass;
 };
-constexpr Part kBody[] = {
+constexpr Piece kBody[] = {
     {"hips", -1, {0.0f, 0.95f, 0.0f}, false, {0.34f, 0.2f, 0.22f}, {}, Tags::MDamage, 10.0f},
     {"torso", 0, {0.0f, 0.1f, 0.0f}, false, {0.42f, 0.52f, 0.26f}, {0.0f, 0.26f, 0.0f}, Tags::MDamage, 15.0f},
     {"head", 1, {0.0f, 0.56f, 0.0f}, true, {0.25f, 0.25f, 0.25f}, {0.0f, 0.13f, 0.0f}, Tags::HDamage, 5.0f},
@@ -83,7 +83,7 @@ GameObject* Node(const std::string& name, Transform& parent, Vector3 position, i
     return node;
 }
 
-void Shape(GameObject& bone, const Part& part, Color color) {
+void Shape(GameObject& bone, const Piece& part, Color color) {
     if (part.sphere) {
         auto* sphere = bone.AddComponent<platform::SphereCollider>();
         sphere->radius = part.size.x * 0.5f;
@@ -238,7 +238,7 @@ SwatPrefab::Built SwatPrefab::Build(int index, Vector3 position, float yaw, AIMa
 
     GameObject* bodyRoot = Node("body", r, {}, layer);
     std::vector<Transform*> bones;
-    for (const Part& part : kBody) {
+    for (const Piece& part : kBody) {
         Transform& parent = part.parent < 0 ? bodyRoot->transform() : *bones[static_cast<size_t>(part.parent)];
         GameObject* bone = Node(part.name, parent, part.position, partLayer);
         bone->tag = std::string(part.tag);
@@ -286,7 +286,7 @@ SwatPrefab::Built SwatPrefab::Build(int index, Vector3 position, float yaw, AIMa
     auto* ragdollBones = ragdoll->AddComponent<RagdollBones>();
     std::vector<platform::Rigidbody*> bodies;
     for (size_t i = 0; i < std::size(kBody); ++i) {
-        const Part& part = kBody[i];
+        const Piece& part = kBody[i];
         GameObject* bone = Node(std::string("ragdoll ") + part.name, ragdoll->transform(),
                                 r.InverseTransformPoint(bones[i]->position()), 0);
         Shape(*bone, part, part.tag == Tags::HDamage ? kSkin : kCloth);

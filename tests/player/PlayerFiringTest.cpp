@@ -149,7 +149,7 @@ struct Firing : ::testing::Test {
         ai->SetEnabled(false);   // its behaviour is not under test, only the hits it takes
         return ai;
     }
-    BodyCollider* Part(GameObject& o) { return o.AddComponent<BodyCollider>(); }
+    BodyCollider* MarkBody(GameObject& o) { return o.AddComponent<BodyCollider>(); }
     int Shots() { return rig.mixer().Count("shot"); }
     void Magazine(int rounds) { gun.mags[static_cast<size_t>(gun.index)] = rounds; }
 };
@@ -347,7 +347,7 @@ TEST_F(Firing, BodyPartsScaleTheDamageAndTheirFlagsNameWhoTakesIt) {
         SCOPED_TRACE(std::string(c.tag) + (c.swat ? " swat" : "") + (c.hostile ? " hostile" : "") +
                      (c.hostage ? " hostage" : ""));
         GameObject* part = Ahead("part", 3.0f, c.tag, kBodyPartLayer);
-        BodyCollider* body = Part(*part);
+        BodyCollider* body = MarkBody(*part);
         body->swat = c.swat;
         body->hostile = c.hostile;
         body->hostage = c.hostage;
@@ -378,7 +378,7 @@ TEST_F(Firing, ACivilianHitTakesTheGunsRubberBulletFlag) {
     for (const bool rubber : {false, true}) {
         SCOPED_TRACE(rubber);
         GameObject* part = Ahead("part", 3.0f, "mDamage", kBodyPartLayer);
-        BodyCollider* body = Part(*part);
+        BodyCollider* body = MarkBody(*part);
         body->hostile = false;
         body->hostage = true;
         GameObject* civilianObject = GameObject::Create("civilian");
@@ -403,7 +403,7 @@ TEST_F(Firing, TheFalloffIsMeasuredFromTheMuzzle) {
     GameObject* suspectObject = GameObject::Create("suspect");
     EnemyAI* suspect = Suspect(*suspectObject);
     suspect->health = 1000.0f;
-    Part(*part)->eAi = suspect;
+    MarkBody(*part)->eAi = suspect;
     p.bulletsShot = 1;
     p.Shoot();
     EXPECT_NEAR(1000.0f - suspect->health, 25.0f, 0.05f);
@@ -449,7 +449,7 @@ TEST_F(Firing, ADirectShotPassesTheSuspectsCapsuleToTheBodyPartInside) {
     capsule->GetComponent<BoxCollider>()->isTrigger = true;
     EnemyAI* suspect = Suspect(*capsule);
     GameObject* part = Ahead("torso", 3.4f, "mDamage", kBodyPartLayer, {0.4f, 0.6f, 0.2f});
-    Part(*part)->eAi = suspect;
+    MarkBody(*part)->eAi = suspect;
     p.bulletsShot = 1;
     p.Shoot();
     EXPECT_FLOAT_EQ(suspect->health, 60.0f);
@@ -496,7 +496,7 @@ TEST_F(Firing, WoodSoundsAndLeavesAPuffAndAHoleOtherSurfacesNothing) {
 
 TEST_F(Firing, BloodTurnsByTheFleshTemplateOnTopOfTheSurfacesFacing) {
     GameObject* part = Ahead("part", 3.0f, "mDamage", kBodyPartLayer);
-    Part(*part);
+    MarkBody(*part);
     p.bulletsShot = 1;
     p.Shoot();
     const std::vector<GameObject*> blood = pool->Out(PoolTags::BloodFlow);
