@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "content/CharacterRoot.h"
 #include "content/ContentResolver.h"
 #include "content/LayerNames.h"
 #include "content/RadioReports.h"
@@ -176,27 +177,18 @@ EnemyAI* SuspectPrefab::BuildInto(GameObject& rootObject, EnemyType enemyType, s
     root->tag = std::string(Tags::Enemy);
     root->layer = layer;
     Transform& r = root->transform();
-    auto* capsule = root->AddComponent<platform::CapsuleCollider>();
-    capsule->isTrigger = true;
-    capsule->radius = triggerRadius;
-    capsule->height = triggerHeight;
-    capsule->center = {0.0f, triggerHeight * 0.5f, 0.0f};
-    auto* agent = root->AddComponent<platform::NavMeshAgent>();
-    agent->speed = agentSpeed;
-    agent->radius = agentRadius;
-    agent->height = agentHeight;
-    agent->angularSpeed = agentAngularSpeed;
-    auto* anim = root->AddComponent<platform::Animator>();
-    anim->SetController(controller);
-    auto source = [&] {
-        auto* s = root->AddComponent<platform::AudioSource>();
-        s->playOnAwake = false;
-        s->spatialBlend = 1.0f;
-        s->maxDistance = soundDistance;
-        return s;
-    };
-    platform::AudioSource* voice = source();
-    platform::AudioSource* gunSound = source();
+    CharacterRoot character;
+    character.triggerRadius = triggerRadius;
+    character.triggerHeight = triggerHeight;
+    character.agentSpeed = agentSpeed;
+    character.agentRadius = agentRadius;
+    character.agentHeight = agentHeight;
+    character.agentAngularSpeed = agentAngularSpeed;
+    character.soundDistance = soundDistance;
+    character.controller = controller;
+    const CharacterRoot::Built parts = character.AddTo(*root);
+    platform::AudioSource* voice = parts.voice;
+    platform::AudioSource* gunSound = parts.weapon;
     auto* sensor = root->AddComponent<SuspectAISensor>();
     sensor_.ApplyTo(*sensor);
     sensor->aiManager = aiManager;

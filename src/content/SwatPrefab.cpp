@@ -1,5 +1,6 @@
 #include "content/SwatPrefab.h"
 
+#include "content/CharacterRoot.h"
 #include "content/ContentResolver.h"
 #include "content/LayerNames.h"
 #include "content/Primitives.h"
@@ -194,28 +195,20 @@ SwatPrefab::Built SwatPrefab::Build(int index, Vector3 position, float yaw, AIMa
     root->tag = std::string(Tags::Swat);
     root->layer = layer;
     Transform& r = root->transform();
-    auto* capsule = root->AddComponent<platform::CapsuleCollider>();
-    capsule->isTrigger = true;
-    capsule->radius = triggerRadius;
-    capsule->height = triggerHeight;
-    capsule->center = {0.0f, triggerHeight * 0.5f, 0.0f};
-    auto* agent = root->AddComponent<platform::NavMeshAgent>();
-    agent->speed = agentSpeed;
-    agent->radius = agentRadius;
-    agent->height = agentHeight;
-    agent->angularSpeed = agentAngularSpeed;
-    agent->acceleration = agentAcceleration;
-    auto* anim = root->AddComponent<platform::Animator>();
-    anim->SetController(controller);
-    auto source = [&] {
-        auto* s = root->AddComponent<platform::AudioSource>();
-        s->playOnAwake = false;
-        s->spatialBlend = 1.0f;
-        s->maxDistance = soundDistance;
-        return s;
-    };
-    platform::AudioSource* voice = source();
-    platform::AudioSource* weapons = source();
+    CharacterRoot character;
+    character.triggerRadius = triggerRadius;
+    character.triggerHeight = triggerHeight;
+    character.agentSpeed = agentSpeed;
+    character.agentRadius = agentRadius;
+    character.agentHeight = agentHeight;
+    character.agentAngularSpeed = agentAngularSpeed;
+    character.agentAcceleration = agentAcceleration;
+    character.soundDistance = soundDistance;
+    character.controller = controller;
+    const CharacterRoot::Built parts = character.AddTo(*root);
+    platform::Animator* anim = parts.anim;
+    platform::AudioSource* voice = parts.voice;
+    platform::AudioSource* weapons = parts.weapon;
     auto* sensor = root->AddComponent<SwatAISensor>();
     sensor_.ApplyTo(*sensor);
     auto* targeting = root->AddComponent<SwatAITargetingSystem>();
