@@ -155,6 +155,8 @@ uniform sampler2DMS uSceneSamples;
 uniform int uSamples;        // above 0: the picture is the multisampled target's, one texel a pixel
 uniform vec2 uSceneExtent;   // the drawn part of the target, in its texture coordinates
 uniform vec2 uSceneLimit;    // half a texel inside that part, so filtering never reads past it
+uniform vec2 uTexel;         // one texel of the target, in its texture coordinates
+uniform int uSmoothEdges;    // blend across the picture's edges (a picture drawn without samples)
 uniform float uAspect;
 uniform float uTime;
 uniform int uVignetteOn;
@@ -179,6 +181,39 @@ float Hash(vec2 p) {
     return fract((p.x + p.y) * p.x);
 }
 
+// A point of the drawn part of the target, kept half a texel inside it.
+vec3 Tap(vec2 p) { return texture(uScene, clamp(p, uTexel * 0.5, uSceneLimit)).rgb; }
+
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+// Edges smoothed from the picture alone. The four diagonal neighbours say where the contrast
+// is and which way the edge runs; pixels with little contrast are kept as they are, the others
+// take the mean of a few taps along the edge (never across it), so a stair-stepped edge turns
+// into a gradient while texture detail and flat colour stay sharp. The blend only mixes colours
+// already on the screen: nothing gets brighter or darker than its neighbourhood.
+vec3 SmoothEdges(vec2 uv) {
+    vec3 middle = Tap(uv);
+    float m = Luma(middle);
+    float nw = Luma(Tap(uv + vec2(-1.0, 1.0) * uTexel));
+    float ne = Luma(Tap(uv + vec2(1.0, 1.0) * uTexel));
+    float sw = Luma(Tap(uv + vec2(-1.0, -1.0) * uTexel));
+    float se = Luma(Tap(uv + vec2(1.0, -1.0) * uTexel));
+    float lo = min(m, min(min(nw, ne), min(sw, se)));
+    float hi = max(m, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.05, hi * 0.125)) return middle;
+    // Across the contrast's gradient: the way the edge runs.
+    vec2 along = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+    // Normalised by its smaller component, so nearly level edges reach further along; capped at
+    // four texels either way.
+    float damp = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    along = clamp(along / (min(abs(along.x), abs(along.y)) + damp), -4.0, 4.0) * uTexel;
+    vec3 near = 0.5 * (Tap(uv - along * (1.0 / 6.0)) + Tap(uv + along * (1.0 / 6.0)));
+    vec3 far = 0.5 * near + 0.25 * (Tap(uv - along * 0.5) + Tap(uv + along * 0.5));
+    // Reaching further crossed another edge: the nearer mean is the safer one.
+    float f = Luma(far);
+    return f < lo || f > hi ? near : far;
+}
+
 vec3 Scene() {
     if (uSamples > 0) {
         // Resolved here, as the blit would: the mean of the pixel's samples.
@@ -187,7 +222,9 @@ vec3 Scene() {
         for (int i = 0; i < uSamples; ++i) sum += texelFetch(uSceneSamples, p, i).rgb;
         return sum / float(uSamples);
     }
-    return texture(uScene, min(vUv * uSceneExtent, uSceneLimit)).rgb;
+    vec2 uv = min(vUv * uSceneExtent, uSceneLimit);
+    if (uSmoothEdges != 0) return SmoothEdges(uv);
+    return texture(uScene, uv).rgb;
 }
 
 void main() {
@@ -311,6 +348,8 @@ bool GlRenderer::Initialize(std::string& error) {
     pu_.aspect = post_.Uniform("uAspect");
     pu_.sceneExtent = post_.Uniform("uSceneExtent");
     pu_.sceneLimit = post_.Uniform("uSceneLimit");
+    pu_.texel = post_.Uniform("uTexel");
+    pu_.smoothEdges = post_.Uniform("uSmoothEdges");
     pu_.time = post_.Uniform("uTime");
     pu_.vignetteOn = post_.Uniform("uVignetteOn");
     pu_.vignetteColor = post_.Uniform("uVignetteColor");
@@ -471,7 +510,9 @@ void GlRenderer::Render() {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.fbo);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    PostProcess(camera, direct);
+    // Edges are smoothed in the post pass only where no samples already did it.
+    stats_.smoothEdges = quality.smoothEdges && target_.samples == 0;
+    PostProcess(camera, direct, stats_.smoothEdges);
     if (engine) meshes_.Trim(engine->time().frameCount, kMeshIdleFrames);
 }
 
@@ -988,7 +1029,7 @@ void GlRenderer::DrawVisible(const Visible& v) {
     }
 }
 
-void GlRenderer::PostProcess(const Camera* camera, bool samplesDirect) {
+void GlRenderer::PostProcess(const Camera* camera, bool samplesDirect, bool smoothEdges) {
     PostProcessStack stack;
     stack.vignette.enabled = false;
     Engine* engine = Engine::Current();
@@ -1016,6 +1057,8 @@ void GlRenderer::PostProcess(const Camera* camera, bool samplesDirect) {
     const float tw = static_cast<float>(std::max(target_.width, 1)), th = static_cast<float>(std::max(target_.height, 1));
     glUniform2f(pu_.sceneExtent, static_cast<float>(sceneWidth_) / tw, static_cast<float>(sceneHeight_) / th);
     glUniform2f(pu_.sceneLimit, (static_cast<float>(sceneWidth_) - 0.5f) / tw, (static_cast<float>(sceneHeight_) - 0.5f) / th);
+    glUniform2f(pu_.texel, 1.0f / tw, 1.0f / th);
+    glUniform1i(pu_.smoothEdges, smoothEdges ? 1 : 0);
     glUniform1f(pu_.aspect, static_cast<float>(outputWidth_) / static_cast<float>(outputHeight_));
     glUniform1f(pu_.time, engine ? static_cast<float>(engine->time().unscaledTime) : 0.0f);
     const VignetteSettings& v = stack.vignette;

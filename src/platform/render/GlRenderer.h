@@ -129,7 +129,7 @@ private:
     void BindLights(const Renderer& renderer, const Bounds& world);
     void BindMaterial(const Material* material, const Renderer& renderer);
     unsigned int TextureOf(Material& material);
-    void PostProcess(const Camera* camera, bool samplesDirect);
+    void PostProcess(const Camera* camera, bool samplesDirect, bool smoothEdges);
 
     bool initialized_ = false;
     int outputWidth_ = 1280;
@@ -181,6 +181,7 @@ private:
     } su_;
     struct PostUniforms {
         int scene = -1, sceneSamples = -1, samples = -1, aspect = -1, time = -1, sceneExtent = -1, sceneLimit = -1;
+        int texel = -1, smoothEdges = -1;
         int vignetteOn = -1, vignetteColor = -1, vignetteCenter = -1, vignetteIntensity = -1, vignetteSmoothness = -1;
         int gradingWeight = -1, saturation = -1, contrast = -1, temperature = -1, filter = -1;
         int grainOn = -1, grainIntensity = -1, grainSize = -1, grainColored = -1;

@@ -30,7 +30,7 @@ std::vector<QualityLevel> QualitySettings::DefaultLevels() {
     return {
         {"Low", 0.5f, 0, false, false},
         {"Medium", 0.75f, 2, true, true},
-        {"High", 1.0f, 4, true, true},
+        {"High", 1.0f, 0, true, true, true},
     };
 }
 
