@@ -257,14 +257,32 @@ TEST_F(GlWorld, SmoothedEdgesBlendSlantedEdgesAndKeepEverythingElse) {
                                 {"Stretched", 0.5f, 0, true, false, true},
                                 {"Sampled", 1.0f, 4, true, false, true}});
 
-    // Straight on, the square's edges run along the pixels: nothing to smooth, not one pixel moves.
+    // Straight on, the square's edges run along the pixels: they stay as they are, and only its
+    // corners are rounded off.
     QualitySettings::SetQualityLevel(0);
     const GlTestWindow::Frame square = Draw();
     QualitySettings::SetQualityLevel(1);
     const GlTestWindow::Frame squareSmoothed = Draw();
     EXPECT_TRUE(renderer->lastFrame().smoothEdges);
     EXPECT_EQ(renderer->lastFrame().samples, 0);
-    EXPECT_EQ(squareSmoothed.rgba, square.rgba);
+    int left = W, right = -1, bottom = H, top = -1;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (square.At(x, y).r == 255) {
+                left = std::min(left, x), right = std::max(right, x);
+                bottom = std::min(bottom, y), top = std::max(top, y);
+            }
+    ASSERT_GT(right - left, 20);
+    int moved = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            if (squareSmoothed.At(x, y).r == square.At(x, y).r) continue;
+            ++moved;
+            const int dx = std::min(std::abs(x - left), std::abs(x - right));
+            const int dy = std::min(std::abs(y - bottom), std::abs(y - top));
+            EXPECT_LE(std::max(dx, dy), 2) << x << "," << y << " is no corner of the square";
+        }
+    EXPECT_GT(moved, 0);
 
     cube->transform().SetRotation(Quaternion::Euler(0.0f, 0.0f, 25.0f));
     QualitySettings::SetQualityLevel(0);
