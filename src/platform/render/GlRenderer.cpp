@@ -359,7 +359,6 @@ bool GlRenderer::Initialize(std::string& error) {
     su_.pointColor = scene_.Uniform("uPointColor");
     su_.spot = scene_.Uniform("uSpot");
 
-
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     glGenVertexArrays(1, &emptyVao_);
     initialized_ = true;
@@ -1104,7 +1103,9 @@ void GlRenderer::PostProcess(const Camera* camera, bool samplesDirect, bool smoo
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
-    // Not left bound while the next frame draws into it.
+    // Not left bound while the next frame draws into it (the scene's program reads unit 0 even
+    // for a material without a texture, and throws the read away).
+    glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
     glActiveTexture(GL_TEXTURE0);
