@@ -56,7 +56,10 @@ int Run(const Options& options) {
     platform::Random::InitState(options.seedGiven ? options.seed : std::random_device{}());
 
     platform::Engine engine;
-    content::SceneTable::RegisterAll(engine.scenes());
+    if (const platform::AssetError scenes = content::SceneTable::RegisterAll(engine.scenes()); scenes.failed()) {
+        std::fprintf(stderr, "%s\n", scenes.message.c_str());
+        return 1;
+    }
 
     const int scene = options.scene >= 0 ? options.scene : engine.scenes().FirstIndex();
     if (!engine.scenes().Has(scene)) {

@@ -121,6 +121,9 @@ MissionSetup MissionSetup::Build(Player& player, int noOfAgents, int sceneIndex,
     canvas->scaleMode = platform::Canvas::ScaleMode::ScaleWithScreenSize;
     canvas->referenceResolution = {1280.0f, 720.0f};
     canvas->matchWidthOrHeight = 0.5f;
+    // The end and results panels draw and take clicks above the HUD, the squad's boxes and the
+    // settings screen.
+    canvas->sortingOrder = kSortingOrder;
     ui->AddComponent<platform::RectTransform>()->Stretch();
 
     GameObject* managerObject = GameObject::Create("GameManager");
@@ -136,8 +139,7 @@ MissionSetup MissionSetup::Build(Player& player, int noOfAgents, int sceneIndex,
 
     GameObject* end = Panel("EndMissionPanel", ui->transform());
     Label("EndTitle", end->transform(), {0.0f, 80.0f}, "All suspects dealt with", 28);
-    PanelButton("ResultsButton", end->transform(), {0.0f, -60.0f}, "Results")
-        ->onClick.AddCall(gm, "ShowGameOverPanel");
+    PanelButton("ResultsButton", end->transform(), {0.0f, -60.0f}, "Results")->onClick.AddCall(gm, "StopGame");
     gm->EndMissionPanel = end;
 
     GameObject* results = Panel("GameOverPanel", ui->transform());
@@ -149,8 +151,13 @@ MissionSetup MissionSetup::Build(Player& player, int noOfAgents, int sceneIndex,
     gm->weaponsSecuredCount = Label("WeaponsSecured", r, {0.0f, -20.0f}, "0");
     gm->unAuthorizedForceCount = Label("UnauthorizedForce", r, {0.0f, -55.0f}, "0");
     gm->dollarText = Label("Dollars", r, {0.0f, -90.0f}, "0");
-    PanelButton("PlayAgain", r, {0.0f, -140.0f}, "Play again")->onClick.AddCall(
-        gm, "ChangeScene", platform::UIEvent::Argument::Int(sceneIndex));
+    // Time runs again before the next scene loads: the lobby's fade-in runs on game time.
+    platform::Button* lobby = PanelButton("LobbyResults", r, {-110.0f, -140.0f}, "Lobby");
+    lobby->onClick.AddCall(gm, "ResumeGame");
+    lobby->onClick.AddCall(gm, "ChangeScene", platform::UIEvent::Argument::Int(kLobbyIndex));
+    platform::Button* retry = PanelButton("Retry", r, {110.0f, -140.0f}, "Retry");
+    retry->onClick.AddCall(gm, "ResumeGame");
+    retry->onClick.AddCall(gm, "ChangeScene", platform::UIEvent::Argument::Int(sceneIndex));
     gm->gameOverPanel = results;
     out.gameManager = gm;
 
