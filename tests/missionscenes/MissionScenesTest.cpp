@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <set>
@@ -82,6 +83,10 @@ int CountActive(const std::function<bool(const GameObject&)>& is) {
         if (!object->isDestroying() && object->activeInHierarchy() && is(*object)) ++n;
     return n;
 }
+// On the point across the floor; the body may stand a little above it (its mover's skin).
+bool OnPoint(Vector3 point, Vector3 at) {
+    return std::abs(point.x - at.x) < 1e-4f && std::abs(point.z - at.z) < 1e-4f && std::abs(point.y - at.y) < 0.1f;
+}
 bool IsSuspect(const GameObject& o) { return o.GetComponent<EnemyAI>() != nullptr; }
 bool IsCivilian(const GameObject& o) { return o.GetComponent<Hostage>() != nullptr; }
 
@@ -92,7 +97,6 @@ protected:
     void TearDown() override {
         engine_.reset();
         platform::Prefs::SetStore(nullptr);
-        platform::Time::SetTimeScale(1.0f);
     }
     Engine& Fresh() {
         engine_.reset();
@@ -176,7 +180,7 @@ TEST_F(MissionScenes, TheSceneListRefusesWhatTheScreensCannotLoad) {
          "scenes.json: scenes[3].ratingKey: another mission has the key \"A\""},
         {R"({"scenes": [)" + lobby + ", " + mission(2, "A") + "]}", "scenes.json: scenes: no scene has index 3"},
         {R"({"scenes": [{"index": 0, "name": "Lobby", "builder": "arena"}]})",
-         "scenes.json: scenes[0].builder: must be one of lobby, loadout, mission, testRoom, testHouse, bombRoom, got \"arena\""},
+         "scenes.json: scenes[0].builder: must be one of \"lobby\", \"loadout\", \"mission\", \"testRoom\", \"testHouse\", \"bombRoom\", got \"arena\""},
     };
     for (const Row& row : rows) {
         content::SceneTable::List list;
@@ -236,5 +240,209 @@ TEST_F(MissionScenes, TheMissionLoaderRefusesWhatCannotBePlayed) {
         MissionDefinition m;
         EXPECT_EQ(MissionDefinition::Read(AssetReader::FromString(row.text, "missions/K.json"), "K", m).message, row.line);
         EXPECT_TRUE(m.ratingKey.empty());
+    }
+}
+
+// Levels bought, each mission from its card: its index, key, bomb mode and cast; Abort shows the
+// failed results over a stopped game; Lobby resumes time and leaves nothing of the mission.
+TEST_F(MissionScenes, EachMissionFromItsCardAbortsToTheResultsAndBackToTheLobby) {
+    for (const char* level : {"Level1", "Level2", "Level3", "Level4", "Level5"}) platform::Prefs::SetInt(level, 1);
+    platform::Ref<GameManager> previous;
+    platform::Ref<AIManager> previousSquad;
+    Fresh();
+    for (const MissionRow& row : kMissions) {
+        SCOPED_TRACE(row.key);
+        ASSERT_TRUE(Load(content::SceneTable::kLobby));
+        Step();
+        Find("MapSelectionButton")->SetActive(true);
+        Press("MapSelectionButton");
+        Press(row.index < 5 ? "SuburbButton" : "HospitalButton");
+        Press(std::string(row.key) + "Select");
+        Press("PlayButton");
+        Step();
+        ASSERT_EQ(engine_->activeSceneIndex(), row.index);
+        GameManager* gm = GameManager::instance.get();
+        ASSERT_NE(gm, nullptr);
+        EXPECT_FALSE(previous) << "the last mission's scoreboard is gone";
+        EXPECT_FALSE(previousSquad) << "the last mission's squad manager is gone";
+        EXPECT_EQ(gm->ratingKey, row.key);
+        EXPECT_EQ(gm->bombMode, row.bombPoints > 0);
+        EXPECT_EQ(gm->noOfAgents, row.suspects);
+        EXPECT_EQ(CountActive(IsSuspect), row.suspects);
+        EXPECT_EQ(CountActive(IsCivilian), row.civilians);
+        EXPECT_EQ(gm->c4 != nullptr, row.bombPoints > 0);
+        if (gm->c4) {
+            EXPECT_EQ(gm->c4->GetComponent<C4>()->timeToExplode, row.timeToExplode);
+        }
+        ASSERT_NE(AIManager::instance.get(), nullptr);
+        EXPECT_EQ(AIManager::instance->swats.size(), 2u);
+        previous = gm;
+        previousSquad = AIManager::instance;
+
+        Step(30);
+        Press("SettingsButton");
+        Press("AbortButton");
+        Step();
+        EXPECT_FALSE(Find("SettingsPanel")->activeSelf());
+        EXPECT_TRUE(Find("GameOverPanel")->activeInHierarchy());
+        EXPECT_EQ(platform::Time::timeScale(), 0.0f);
+        EXPECT_EQ(TextOf("MissionText"), "MISSION FAILED");
+        EXPECT_EQ(TextOf("Rating"), "F");
+        EXPECT_EQ(platform::Prefs::GetString(row.key, "-"), "F");
+        Press("LobbyResults");
+        Step();
+        EXPECT_EQ(engine_->activeSceneIndex(), content::SceneTable::kLobby);
+        EXPECT_EQ(platform::Time::timeScale(), 1.0f);
+        EXPECT_FALSE(GameManager::instance);
+        EXPECT_EQ(GameObject::FindWithTag(Tags::Player), nullptr);
+        EXPECT_EQ(CountActive(IsSuspect) + CountActive(IsCivilian), 0);
+        for (const char* name : {"GameManager", "AIManager", "ObjectPooler", "MissionUI", "SettingsUI", "C4"})
+            EXPECT_EQ(Find(name), nullptr) << name;
+    }
+}
+
+// Retry loads the mission again with time running; the results' buttons resume time first.
+TEST_F(MissionScenes, RetryPlaysTheSameMissionAgain) {
+    Fresh();
+    ASSERT_TRUE(Load(3));
+    Step();
+    platform::Ref<GameManager> first = GameManager::instance;
+    Press("SettingsButton");
+    Press("AbortButton");
+    Step();
+    Press("Retry");
+    Step();
+    EXPECT_EQ(engine_->activeSceneIndex(), 3);
+    EXPECT_EQ(platform::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(first);
+    ASSERT_NE(GameManager::instance.get(), nullptr);
+    EXPECT_FALSE(GameManager::instance->resultsPaid);
+    EXPECT_FALSE(Find("GameOverPanel")->activeSelf());
+}
+
+// Mission 2 with every suspect down: the end panel, its button to the results, the tallies, the
+// score and what it pays. A top score grades "A+", which no later "A" replaces.
+TEST_F(MissionScenes, ClearingTheHouseGradesPaysAndStoresTheBestGrade) {
+    platform::Prefs::SetInt("Dollars", 100);
+    Fresh();
+    engine_->Record<Currency>().dollars = 100;
+    platform::Random::InitState(1);
+    ASSERT_TRUE(Load(2));
+    Step();
+    Player* player = GameObject::FindWithTag(Tags::Player)->GetComponent<Player>();
+    for (const auto& object : engine_->objects())
+        if (EnemyAI* suspect = object->GetComponent<EnemyAI>(); suspect && object->activeInHierarchy())
+            suspect->TakeDamage(1000.0f, &player->transform(), false);
+    for (int i = 0; i < 120 && !Find("EndMissionPanel")->activeSelf(); ++i) Step();
+    GameManager* gm = GameManager::instance.get();
+    ASSERT_TRUE(Find("EndMissionPanel")->activeSelf());
+    EXPECT_EQ(gm->noOfAgents, 0);
+    Press("ResultsButton");
+    EXPECT_EQ(TextOf("MissionText"), "MISSION ACCOMPLISHED");
+    EXPECT_EQ(TextOf("HostilesKilled"), "6");
+    EXPECT_EQ(TextOf("HostilesArrested"), "0");
+    EXPECT_EQ(TextOf("UnauthorizedForce"), "0");
+    EXPECT_EQ(gm->score, 90);
+    EXPECT_EQ(TextOf("Rating"), "E");
+    EXPECT_EQ(TextOf("Dollars"), "36");
+    EXPECT_EQ(platform::Prefs::GetString("SuburbHostage", "-"), "E");
+    EXPECT_EQ(platform::Prefs::GetInt("Dollars", 0), 136);
+    EXPECT_EQ(platform::Time::timeScale(), 0.0f);
+
+    // The top band keeps the scene's label: "A+", and a later "A" does not replace it.
+    EXPECT_EQ(std::string(GameManager::GradeFor(700)), "");
+    EXPECT_TRUE(GameManager::BeatsStoredGrade("A+", "E"));
+    EXPECT_FALSE(GameManager::BeatsStoredGrade("A", "A+"));
+    EXPECT_FALSE(GameManager::BeatsStoredGrade("B", "A+"));
+    Press("Retry");
+    Step();
+    EXPECT_EQ(TextOf("Rating"), "A+");
+}
+
+// Mission 4 left alone: the bomb goes off at its time, the player dies, the results follow a
+// second later, failed, graded F, and nothing is paid.
+TEST_F(MissionScenes, AnUntouchedBombMissionBlowsUpAndPaysNothing) {
+    platform::Prefs::SetInt("Dollars", 250);
+    Fresh();
+    engine_->Record<Currency>().dollars = 250;
+    platform::Random::InitState(1);
+    ASSERT_TRUE(Load(4));
+    Step();
+    C4* bomb = GameManager::instance->c4->GetComponent<C4>();
+    Player* player = GameObject::FindWithTag(Tags::Player)->GetComponent<Player>();
+    constexpr float kStepSeconds = 0.1f;
+    double blast = -1.0, results = -1.0;
+    for (int i = 0; i < 3200 && results < 0.0; ++i) {
+        Step(1, kStepSeconds);
+        if (blast < 0.0 && !bomb->doOnce) blast = platform::Time::time();
+        if (results < 0.0 && Find("GameOverPanel")->activeSelf()) results = platform::Time::time();
+    }
+    ASSERT_GE(blast, 0.0) << "no blast";
+    EXPECT_GE(blast, 300.0 - 1e-3);
+    EXPECT_LT(blast, 300.0 + kStepSeconds + 1e-3);
+    EXPECT_FALSE(player->isAlive);
+    ASSERT_GE(results, 0.0) << "no results";
+    EXPECT_NEAR(results - blast, 1.0, kStepSeconds + 1e-3);
+    EXPECT_EQ(TextOf("MissionText"), "MISSION FAILED");
+    EXPECT_EQ(TextOf("Rating"), "F");
+    EXPECT_EQ(TextOf("Dollars"), "0");
+    EXPECT_EQ(platform::Prefs::GetInt("Dollars", 0), 250);
+    EXPECT_EQ(engine_->Record<Currency>().dollars, 250);
+    EXPECT_EQ(platform::Prefs::GetString("SuburbBomb", "-"), "F");
+}
+
+// Placement over seeds, for every mission: each character on a point of its area, one per
+// point, as many per area as the mission says; suspects counted by the scoreboard; everyone on
+// the navigation mesh; the bomb on a bomb point.
+TEST_F(MissionScenes, EverySeedPlacesTheCastOnItsAreasPointsAndTheBombOnABombPoint) {
+    constexpr int kSeeds = 16;   // each a whole build of the scene, which is what bounds the count
+    Fresh();
+    for (const MissionRow& row : kMissions) {
+        MissionDefinition m;
+        ASSERT_TRUE(MissionDefinition::Load(row.key, m).ok());
+        content::SpawnAreas areas;
+        ASSERT_TRUE(content::SpawnAreas::Load(m.spawnAreas, areas).ok());
+        content::BombLayout bomb;
+        if (m.bombMode) {
+            ASSERT_TRUE(content::BombLayout::Load(m.bomb, bomb).ok());
+        }
+        for (int seed = 1; seed <= kSeeds; ++seed) {
+            SCOPED_TRACE(std::string(row.key) + " seed " + std::to_string(seed));
+            platform::Random::InitState(static_cast<uint64_t>(seed));
+            ASSERT_TRUE(Load(row.index));
+            std::set<std::pair<size_t, size_t>> taken;
+            std::vector<int> suspects(areas.areas.size()), civilians(areas.areas.size());
+            for (const auto& object : engine_->objects()) {
+                const bool suspect = object->GetComponent<EnemyAI>() != nullptr;
+                if (!object->activeInHierarchy() || (!suspect && !object->GetComponent<Hostage>())) continue;
+                const Vector3 at = object->transform().position();
+                bool found = false;
+                for (size_t a = 0; a < areas.areas.size() && !found; ++a)
+                    for (size_t p = 0; p < areas.areas[a].points.size() && !found; ++p)
+                        if (OnPoint(areas.areas[a].points[p].position, at)) {
+                            found = true;
+                            EXPECT_TRUE(taken.insert({a, p}).second) << "two characters on one point";
+                            ++(suspect ? suspects : civilians)[a];
+                        }
+                EXPECT_TRUE(found) << object->name << " off every spawn point at " << at.x << " " << at.y << " " << at.z;
+            }
+            for (size_t a = 0; a < areas.areas.size(); ++a) {
+                const MissionDefinition::Area* wanted = m.FindArea(areas.areas[a].name);
+                EXPECT_EQ(suspects[a], wanted ? wanted->noOfEnemies : 0) << areas.areas[a].name;
+                EXPECT_EQ(civilians[a], wanted ? wanted->noOfHostages : 0) << areas.areas[a].name;
+            }
+            EXPECT_EQ(GameManager::instance->noOfAgents, m.NoOfAgents());
+            if (m.bombMode) {
+                const Vector3 c4 = GameManager::instance->c4->transform().position();
+                bool onPoint = false;
+                for (const Vector3& p : bomb.points) onPoint = onPoint || Vector3::Distance(p, c4) < 1e-4f;
+                EXPECT_TRUE(onPoint);
+            }
+            Step();
+            for (const auto& object : engine_->objects())
+                if (auto* agent = object->GetComponent<platform::NavMeshAgent>(); agent && object->activeInHierarchy()) {
+                    EXPECT_TRUE(agent->isOnNavMesh()) << object->name;
+                }
+        }
     }
 }
