@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -38,6 +39,15 @@ RunLoop::Settings HeadlessSettings(const Options& options) {
     settings.fixedStep = true;
     settings.dt = static_cast<float>(options.dt);
     return settings;
+}
+
+std::function<void(const platform::SceneLoadProgress&)> HeadlessLoadLog() {
+    return [last = platform::SceneLoadProgress{}](const platform::SceneLoadProgress& now) mutable {
+        if (now.stage != platform::SceneLoadProgress::Stage::Assets)
+            std::fprintf(stderr, "roomclear: loading %s: %s %.1f ms\n", now.sceneName.c_str(),
+                         platform::SceneLoadProgress::StageName(last.stage), (now.seconds - last.seconds) * 1000.0);
+        last = now;
+    };
 }
 
 }  // namespace
@@ -114,6 +124,9 @@ int Run(const Options& options) {
             return 1;
         }
     }
+
+    // A headless run has no loading card; verbose, it still logs how long each stage took.
+    if (options.headless && options.verbose) engine.scenes().onProgress = HeadlessLoadLog();
 
     std::string error;
     if (!engine.LoadSceneNow(scene, error)) {
