@@ -30,6 +30,7 @@
 #include "squad/AIManager.h"
 #include "suspects/EnemyAI.h"
 #include "suspects/Hostage.h"
+#include "support/MissionCast.h"
 
 namespace {
 
@@ -82,10 +83,6 @@ int CountActive(const std::function<bool(const GameObject&)>& is) {
     for (const auto& object : Engine::Current()->objects())
         if (!object->isDestroying() && object->activeInHierarchy() && is(*object)) ++n;
     return n;
-}
-// On the point across the floor; the body may stand a little above it (its mover's skin).
-bool OnPoint(Vector3 point, Vector3 at) {
-    return std::abs(point.x - at.x) < 1e-4f && std::abs(point.z - at.z) < 1e-4f && std::abs(point.y - at.y) < 0.1f;
 }
 bool IsSuspect(const GameObject& o) { return o.GetComponent<EnemyAI>() != nullptr; }
 bool IsCivilian(const GameObject& o) { return o.GetComponent<Hostage>() != nullptr; }
@@ -395,7 +392,7 @@ TEST_F(MissionScenes, AnUntouchedBombMissionBlowsUpAndPaysNothing) {
 // point, as many per area as the mission says; suspects counted by the scoreboard; everyone on
 // the navigation mesh; the bomb on a bomb point.
 TEST_F(MissionScenes, EverySeedPlacesTheCastOnItsAreasPointsAndTheBombOnABombPoint) {
-    constexpr int kSeeds = 16;   // each a whole build of the scene, which is what bounds the count
+    constexpr int kSeeds = 6;   // each a whole build of the scene; the population's own draws get 200 seeds apart
     Fresh();
     for (const MissionRow& row : kMissions) {
         MissionDefinition m;
@@ -410,27 +407,7 @@ TEST_F(MissionScenes, EverySeedPlacesTheCastOnItsAreasPointsAndTheBombOnABombPoi
             SCOPED_TRACE(std::string(row.key) + " seed " + std::to_string(seed));
             platform::Random::InitState(static_cast<uint64_t>(seed));
             ASSERT_TRUE(Load(row.index));
-            std::set<std::pair<size_t, size_t>> taken;
-            std::vector<int> suspects(areas.areas.size()), civilians(areas.areas.size());
-            for (const auto& object : engine_->objects()) {
-                const bool suspect = object->GetComponent<EnemyAI>() != nullptr;
-                if (!object->activeInHierarchy() || (!suspect && !object->GetComponent<Hostage>())) continue;
-                const Vector3 at = object->transform().position();
-                bool found = false;
-                for (size_t a = 0; a < areas.areas.size() && !found; ++a)
-                    for (size_t p = 0; p < areas.areas[a].points.size() && !found; ++p)
-                        if (OnPoint(areas.areas[a].points[p].position, at)) {
-                            found = true;
-                            EXPECT_TRUE(taken.insert({a, p}).second) << "two characters on one point";
-                            ++(suspect ? suspects : civilians)[a];
-                        }
-                EXPECT_TRUE(found) << object->name << " off every spawn point at " << at.x << " " << at.y << " " << at.z;
-            }
-            for (size_t a = 0; a < areas.areas.size(); ++a) {
-                const MissionDefinition::Area* wanted = m.FindArea(areas.areas[a].name);
-                EXPECT_EQ(suspects[a], wanted ? wanted->noOfEnemies : 0) << areas.areas[a].name;
-                EXPECT_EQ(civilians[a], wanted ? wanted->noOfHostages : 0) << areas.areas[a].name;
-            }
+            testsupport::ExpectPlacement(*engine_, m, areas);
             EXPECT_EQ(GameManager::instance->noOfAgents, m.NoOfAgents());
             if (m.bombMode) {
                 const Vector3 c4 = GameManager::instance->c4->transform().position();
@@ -439,10 +416,7 @@ TEST_F(MissionScenes, EverySeedPlacesTheCastOnItsAreasPointsAndTheBombOnABombPoi
                 EXPECT_TRUE(onPoint);
             }
             Step();
-            for (const auto& object : engine_->objects())
-                if (auto* agent = object->GetComponent<platform::NavMeshAgent>(); agent && object->activeInHierarchy()) {
-                    EXPECT_TRUE(agent->isOnNavMesh()) << object->name;
-                }
+            testsupport::ExpectAgentsOnTheMesh(*engine_);
         }
     }
 }
