@@ -146,11 +146,16 @@ MissionSetup MissionSetup::Build(Player& player, int noOfAgents, int sceneIndex,
     Transform& r = results->transform();
     gm->missionText = Label("MissionText", r, {0.0f, 140.0f}, "", 28);
     gm->rating = Label("Rating", r, {0.0f, 95.0f}, "", 30);
-    gm->hostilesArrestedCount = Label("HostilesArrested", r, {0.0f, 50.0f}, "0");
-    gm->hostilesKilledCount = Label("HostilesKilled", r, {0.0f, 15.0f}, "0");
-    gm->weaponsSecuredCount = Label("WeaponsSecured", r, {0.0f, -20.0f}, "0");
-    gm->unAuthorizedForceCount = Label("UnauthorizedForce", r, {0.0f, -55.0f}, "0");
-    gm->dollarText = Label("Dollars", r, {0.0f, -90.0f}, "0");
+    // Each tally on its row, its caption on the left and the value on the right.
+    const auto row = [&](const char* name, const char* caption, float y) {
+        Label(std::string(name) + "Caption", r, {-90.0f, y}, caption);
+        return Label(name, r, {150.0f, y}, "0");
+    };
+    gm->hostilesArrestedCount = row("HostilesArrested", "Hostiles arrested", 50.0f);
+    gm->hostilesKilledCount = row("HostilesKilled", "Hostiles killed", 15.0f);
+    gm->weaponsSecuredCount = row("WeaponsSecured", "Weapons secured", -20.0f);
+    gm->unAuthorizedForceCount = row("UnauthorizedForce", "Unauthorized force", -55.0f);
+    gm->dollarText = row("Dollars", "Dollars", -90.0f);
     // Time runs again before the next scene loads: the lobby's fade-in runs on game time.
     platform::Button* lobby = PanelButton("LobbyResults", r, {-110.0f, -140.0f}, "Lobby");
     lobby->onClick.AddCall(gm, "ResumeGame");
