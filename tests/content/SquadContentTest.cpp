@@ -13,6 +13,10 @@
 #include "content/SwatPrefab.h"
 #include "foundation/Tags.h"
 #include "interaction/DoorMain.h"
+#include "interaction/HostageInteraction.h"
+#include "interaction/HostileInteraction.h"
+#include "interaction/Report.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "perception/SwatAITargetingSystem.h"
@@ -147,12 +151,39 @@ TEST(SquadContent, TheTestHouseIsFilledFromItsAreas) {
     std::vector<platform::GameObject*> suspects;
     platform::GameObject::FindGameObjectsWithTag(Tags::Enemy, suspects);
     EXPECT_EQ(suspects.size(), 12u);
-    for (platform::GameObject* s : suspects) EXPECT_TRUE(s->activeSelf() && s->GetComponent<EnemyAI>());
+    Player* player = m->playerScrit.get();
+    ASSERT_NE(player, nullptr);
+    // The people are the room's prefabs, tied to this mission's player and radio: each can be
+    // arrested and reported.
+    const Report* someReport = nullptr;
+    const auto sameMission = [&](const Interactable* box, const Report* report) {
+        ASSERT_TRUE(box && report);
+        EXPECT_EQ(box->player.get(), player);
+        EXPECT_EQ(report->player.get(), player);
+        if (!someReport) someReport = report;
+        EXPECT_EQ(report->audioSource.get(), someReport->audioSource.get()) << "one radio for every report";
+    };
+    for (platform::GameObject* s : suspects) {
+        const EnemyAI* enemy = s->GetComponent<EnemyAI>();
+        ASSERT_TRUE(s->activeSelf() && enemy);
+        sameMission(enemy->hostileInteraction.get(), enemy->report.get());
+    }
     int civilians = 0, left = 0;
     for (const AiSpawner& area : m->aiSpawner) left += static_cast<int>(area.enemySpawnList.size());
     EXPECT_EQ(left, 11 * 4 - 18);
-    for (const auto& object : engine.objects())
-        if (object->GetComponent<Hostage>() && object->activeSelf()) ++civilians;
+    for (const auto& object : engine.objects()) {
+        const Hostage* h = object->GetComponent<Hostage>();
+        if (!h || !object->activeSelf()) continue;
+        ++civilians;
+        EXPECT_EQ(h->bones.size(), 11u) << object->name;
+        for (const auto& bone : h->bones) {
+            const BodyCollider* part = bone ? bone->gameObject().GetComponent<BodyCollider>() : nullptr;
+            ASSERT_NE(part, nullptr) << object->name;
+            EXPECT_TRUE(part->hostage && !part->hostile && part->hAi.get() == h) << object->name;
+        }
+        EXPECT_NE(h->ragdoll.get(), nullptr) << object->name;
+        sameMission(h->hostageInteraction.get(), h->report.get());
+    }
     EXPECT_EQ(civilians, 6);
 }
 
