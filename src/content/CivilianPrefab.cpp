@@ -82,13 +82,12 @@ Hostage* CivilianPrefab::Build(const Placement& placement, Transform* weaponHold
     return BuildInto(*root, weaponHolder, mission);
 }
 
-Hostage* CivilianPrefab::BuildInto(GameObject& rootObject, Transform* weaponHolder,
-                                   const SuspectPrefab::Mission& mission) const {
+Hostage* CivilianPrefab::BuildInto(GameObject& into, Transform* weaponHolder, const SuspectPrefab::Mission& mission) const {
     platform::ActivationBatch batch(*platform::Engine::Current());
     const int partLayer = LayerNames::Require("BodyPart");
     const int interactLayer = LayerNames::Require("Interactable");
 
-    GameObject* root = &rootObject;
+    GameObject* root = &into;
     root->layer = layer;
     Transform& r = root->transform();
     auto* capsule = root->AddComponent<platform::CapsuleCollider>();
