@@ -3,7 +3,6 @@
 #include "content/ContentResolver.h"
 #include "content/LayerNames.h"
 #include "content/Primitives.h"
-#include "content/RadioReports.h"
 #include "interaction/HostageInteraction.h"
 #include "interaction/Report.h"
 #include "platform/anim/Animator.h"
@@ -12,7 +11,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "player/Player.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "suspects/BodyCollider.h"
 #include "suspects/RagdollBones.h"
@@ -28,21 +26,7 @@ using platform::Vector3;
 
 void ReadHostage(const AssetReader& o, Hostage& h) { Hostage::Fields().Read(o, h, &ContentResolver::Instance()); }
 
-template <class T>
-T* Box(const std::string& name, Transform& parent, Vector3 center, const SuspectPrefab::Box& box, int layer) {
-    GameObject* object = Primitives::Node(name, &parent, center);
-    object->layer = layer;
-    auto* collider = object->AddComponent<platform::BoxCollider>();
-    collider->isTrigger = true;
-    collider->size = box.size;
-    T* interactable = object->AddComponent<T>();
-    interactable->interactionMessage = box.message;
-    return interactable;
-}
-
-Report* RadioReport(Report* report, const SuspectPrefab::Mission& mission, bool alive) {
-    if (mission.radio) mission.radio->ApplyTo(*report);
-    report->player = mission.player;
+Report* CivilianReport(Report* report, bool alive) {
     report->hostage = true;
     report->isAlive = alive;
     return report;
@@ -133,18 +117,18 @@ Hostage* CivilianPrefab::BuildInto(GameObject& into, Transform* weaponHolder, co
         hostage->bones.emplace_back(bones[i]);
     }
 
-    auto* arrestBox = Box<HostageInteraction>("arrest", r, arrest.center, arrest, interactLayer);
+    auto* arrestBox = SuspectPrefab::BoxNode("arrest", r, arrest, interactLayer)->AddComponent<HostageInteraction>();
+    arrestBox->interactionMessage = arrest.message;
     arrestBox->hostage = hostage;
     arrestBox->player = mission.player;
     hostage->hostageInteraction = arrestBox;
-    Report* radio = RadioReport(Box<Report>("report", r, report.center, report, interactLayer), mission, true);
-    if (!mission.radio) radio->audioSource = voice;
+    Report* radio = CivilianReport(SuspectPrefab::BuildReport(r, report, interactLayer, mission, voice), true);
     radio->canInteract = false;
     hostage->report = radio;
 
     GameObject* ragdoll = BodyParts::BuildRagdoll(r, body, bones, partLayer);
     Transform& hips = *ragdoll->GetComponent<RagdollBones>()->ragdollBones[0];
-    RadioReport(Box<Report>("report", hips, killReport.center, killReport, interactLayer), mission, false)->canInteract = true;
+    CivilianReport(SuspectPrefab::BuildReport(hips, killReport, interactLayer, mission, nullptr), false)->canInteract = true;
     hostage->ragdoll = ragdoll;
     return hostage;
 }

@@ -1,5 +1,7 @@
 #include "content/RunReport.h"
 
+#include <cmath>
+
 #include "foundation/Tags.h"
 #include "foundation/Weapon.h"
 #include "platform/core/Engine.h"
@@ -40,6 +42,9 @@ std::vector<std::string> RunReport::KitLines(const platform::Engine& engine) {
     const platform::GameObject* root = engine.FindWithTag(Tags::Player);
     const Player* player = root ? root->GetComponent<Player>() : nullptr;
     if (!player) return lines;
+    // Whole points, so the line reads alike wherever the run's float rounding differs.
+    lines.push_back("player health " + std::to_string(static_cast<int>(std::lround(player->health))) +
+                    (player->bleeding ? ", bleeding" : ", not bleeding"));
     lines.push_back("ammunition left (magazines in carrying order, [the one in the weapon]):");
     for (size_t i = 0; i < player->gunsInInventory.size(); ++i)
         if (const platform::GameObject* item = player->gunsInInventory[i].get())

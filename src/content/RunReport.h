@@ -9,8 +9,9 @@ class Engine;
 
 namespace content {
 
-// What a scripted run prints at its end beside the player's position: the ammunition the
-// player's kit has left, one line per carried item, in slot order.
+// What a scripted run prints at its end beside the player's position: the player's health and
+// bleeding, then the ammunition the player's kit has left, one line per carried item, in slot
+// order.
 class RunReport {
 public:
     static std::vector<std::string> KitLines(const platform::Engine& engine);

@@ -75,16 +75,27 @@ GameObject* Node(const std::string& name, Transform& parent, Vector3 position, i
     return node;
 }
 
-platform::BoxCollider* InteractBox(const std::string& name, Transform& parent, Vector3 center, Vector3 size,
-                                   int layer) {
-    GameObject* object = Node(name, parent, center, layer);
-    auto* box = object->AddComponent<platform::BoxCollider>();
-    box->isTrigger = true;
-    box->size = size;
-    return box;
+}  // namespace
+
+GameObject* SuspectPrefab::BoxNode(const std::string& name, Transform& parent, const Box& box, int layer) {
+    GameObject* object = Node(name, parent, box.center, layer);
+    auto* collider = object->AddComponent<platform::BoxCollider>();
+    collider->isTrigger = true;
+    collider->size = box.size;
+    return object;
 }
 
-}  // namespace
+Report* SuspectPrefab::BuildReport(Transform& parent, const Box& box, int layer, const Mission& mission,
+                                   platform::AudioSource* fallback) {
+    auto* report = BoxNode("report", parent, box, layer)->AddComponent<Report>();
+    report->interactionMessage = box.message;
+    if (mission.radio)
+        mission.radio->ApplyTo(*report);
+    else if (fallback)
+        report->audioSource = fallback;
+    report->player = mission.player;
+    return report;
+}
 
 platform::AssetError SuspectPrefab::Read(const AssetReader& file, SuspectPrefab& out) {
     SuspectPrefab prefab;
@@ -241,18 +252,12 @@ EnemyAI* SuspectPrefab::BuildInto(GameObject& rootObject, EnemyType enemyType, s
     flash->SetActive(false);
     ai->muzzleFlash = flash;
 
-    auto* arrestBox = InteractBox("arrest", r, arrest.center, arrest.size, interactLayer)
-                          ->gameObject().AddComponent<HostileInteraction>();
+    auto* arrestBox = BoxNode("arrest", r, arrest, interactLayer)->AddComponent<HostileInteraction>();
     arrestBox->interactionMessage = arrest.message;
     arrestBox->hostile = ai;
     arrestBox->player = mission.player;
     ai->hostileInteraction = arrestBox;
-    auto* radio = InteractBox("report", r, report.center, report.size, interactLayer)
-                      ->gameObject().AddComponent<Report>();
-    radio->interactionMessage = report.message;
-    if (mission.radio) mission.radio->ApplyTo(*radio);
-    else radio->audioSource = voice;
-    radio->player = mission.player;
+    Report* radio = BuildReport(r, report, interactLayer, mission, voice);
     radio->hostile = true;
     radio->isAlive = true;
     ai->report = radio;
@@ -261,10 +266,7 @@ EnemyAI* SuspectPrefab::BuildInto(GameObject& rootObject, EnemyType enemyType, s
     // part's joint to its parent's body. It stays off the look, so only its report is found.
     GameObject* ragdoll = BodyParts::BuildRagdoll(r, body, bones, partLayer);
     Transform& hips = *ragdoll->GetComponent<RagdollBones>()->ragdollBones[0];
-    auto* killed = InteractBox("report", hips, killReport.center, killReport.size, interactLayer)->gameObject().AddComponent<Report>();
-    killed->interactionMessage = killReport.message;
-    if (mission.radio) mission.radio->ApplyTo(*killed);
-    killed->player = mission.player;
+    Report* killed = BuildReport(hips, killReport, interactLayer, mission, nullptr);
     killed->hostile = true;
     killed->isAlive = false;
     killed->canInteract = true;

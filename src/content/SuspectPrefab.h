@@ -18,10 +18,12 @@
 #include "suspects/EnemyAI.h"
 
 namespace platform {
+class AudioSource;
 class GameObject;
 class Transform;
 }  // namespace platform
 class AIManager;
+class Report;
 class DoorMain;
 class Player;
 
@@ -110,6 +112,13 @@ public:
 
     // Reads an arrest or report box; such a box is pressed, never held.
     static Box ReadBox(const platform::AssetReader& o);
+    // A person's box: a node under parent at the box's centre on layer, with a trigger box
+    // collider of its size. The caller adds what is pressed there.
+    static platform::GameObject* BoxNode(const std::string& name, platform::Transform& parent, const Box& box, int layer);
+    // A report in a box: its message, the mission's radio (or, without one, fallback's source) and
+    // player. Who is reported, and whether alive, is the caller's.
+    static Report* BuildReport(platform::Transform& parent, const Box& box, int layer, const Mission& mission,
+                               platform::AudioSource* fallback);
 
     // Builds a suspect; doors are those its placement names, in its order.
     EnemyAI* Build(const Placement& placement, std::span<DoorMain* const> doors, AIManager* aiManager,

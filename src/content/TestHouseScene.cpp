@@ -2,27 +2,24 @@
 
 #include <vector>
 
+#include "content/CivilianPrefab.h"
 #include "content/DoorLayout.h"
 #include "content/DoorPrefab.h"
 #include "content/GrenadePrefab.h"
-#include "content/LayerNames.h"
 #include "content/LevelLayout.h"
 #include "content/MissionSetup.h"
 #include "content/PlayerPrefab.h"
-#include "content/Primitives.h"
+#include "content/RadioReports.h"
 #include "content/SceneTable.h"
 #include "content/SpawnAreas.h"
 #include "content/SquadSetup.h"
 #include "content/SuspectPrefab.h"
 #include "content/UnderDoorView.h"
-#include "foundation/Tags.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Prefab.h"
-#include "platform/physics/CapsuleCollider.h"
 #include "player/Player.h"
 #include "squad/AIManager.h"
 #include "suspects/DebugKill.h"
-#include "suspects/Hostage.h"
 
 namespace content {
 
@@ -32,39 +29,32 @@ namespace {
 // live in a run-long record, refilled by each build of the scene.
 struct HouseTemplates {
     SuspectPrefab suspect;
+    CivilianPrefab civilian;
+    RadioReports radio;
+    SuspectPrefab::Mission people;
     std::vector<DoorMain*> doors;
     AIManager* manager = nullptr;
     platform::Transform* weaponHolder = nullptr;
     platform::Prefab normal;
     platform::Prefab aggressive;
-    platform::Prefab civilian;
+    platform::Prefab civilianTemplate;
 };
 
 platform::Prefab SuspectTemplate(HouseTemplates& t, const char* name, EnemyType type) {
     platform::Prefab p;
     p.name = name;
     p.active = false;
-    p.build = [&t, type](platform::GameObject& root) { t.suspect.BuildInto(root, type, t.doors, t.manager, t.weaponHolder); };
+    p.build = [&t, type](platform::GameObject& root) {
+        t.suspect.BuildInto(root, type, t.doors, t.manager, t.weaponHolder, t.people);
+    };
     return p;
 }
 
-// A civilian stand-in: a body that suspects' and officers' rays meet, and the Hostage component.
-platform::Prefab CivilianTemplate() {
+platform::Prefab CivilianTemplate(HouseTemplates& t) {
     platform::Prefab p;
     p.name = "Civilian";
     p.active = false;
-    p.build = [](platform::GameObject& root) {
-        root.layer = LayerNames::Require("Civilian");
-        auto* capsule = root.AddComponent<platform::CapsuleCollider>();
-        capsule->isTrigger = true;
-        capsule->radius = 0.35f;
-        capsule->height = 1.8f;
-        capsule->center = {0.0f, 0.9f, 0.0f};
-        root.AddComponent<Hostage>();
-        platform::GameObject* body =
-            Primitives::Box("body", &root.transform(), {0.0f, 0.9f, 0.0f}, {}, {0.45f, 1.75f, 0.3f}, {0.8f, 0.75f, 0.4f, 1.0f}, false);
-        body->layer = root.layer;
-    };
+    p.build = [&t](platform::GameObject& root) { t.civilian.BuildInto(root, t.weaponHolder, t.people); };
     return p;
 }
 
@@ -87,6 +77,8 @@ bool TestHouseScene::Build(platform::Engine& engine, std::string& error) {
     if (problem.ok()) problem = UnderDoorView::Load(kUnderDoorView, view);
     if (problem.ok()) problem = SpawnAreas::Load(kAreas, areas);
     if (problem.ok()) problem = SuspectPrefab::Load(kSuspect, t.suspect);
+    if (problem.ok()) problem = CivilianPrefab::Load(kCivilian, t.civilian);
+    if (problem.ok()) problem = RadioReports::Load(RadioReports::kAsset, t.radio);
     if (problem.ok()) problem = SquadSetup::Load(kSquad, squad);
     if (problem.ok()) problem = GrenadePrefab::Load(GrenadePrefab::kAsset, grenades);
     if (problem.failed()) {
@@ -102,7 +94,10 @@ bool TestHouseScene::Build(platform::Engine& engine, std::string& error) {
     for (const DoorPrefab::Placement& placement : doors.doors) t.doors.push_back(door.Build(placement, *mission, udcCamera));
     t.normal = SuspectTemplate(t, "Suspect", EnemyType::normal);
     t.aggressive = SuspectTemplate(t, "Suspect", EnemyType::agressive);
-    t.civilian = CivilianTemplate();
+    t.civilianTemplate = CivilianTemplate(t);
+    // The reports of the people the set-up places speak on the mission's radio.
+    t.radio.Build();
+    t.people = {.player = mission, .radio = &t.radio};
 
     // Room in the bursts for every character's capsule and a second collider, and the squad's.
     const int burstBuffer = 2 * (areas.Suspects() + 6) + 8;
@@ -116,7 +111,7 @@ bool TestHouseScene::Build(platform::Engine& engine, std::string& error) {
             house.doors = t.doors;
             house.areas = areas.Build();
             house.enemies = {&t.normal, &t.aggressive};
-            house.hostages = {&t.civilian};
+            house.hostages = {&t.civilianTemplate};
             squad.Build(manager, *mission, holder, house);
         });
     mission->gameObject().AddComponent<DebugKill>();

@@ -23,6 +23,7 @@ public:
     static constexpr std::string_view kDoor = "prefabs/door.json";
     static constexpr std::string_view kUnderDoorView = "prefabs/underdoor.json";
     static constexpr std::string_view kSuspect = "prefabs/suspect.json";
+    static constexpr std::string_view kCivilian = "prefabs/civilian.json";
     static constexpr std::string_view kSquad = "prefabs/squad.json";
 
     static bool Build(platform::Engine& engine, std::string& error);

@@ -1,5 +1,7 @@
-// The executable plays the bomb room's script to the results: the player walks in and shouts,
-// nobody defuses the bomb, it goes off at its time and the results open a second later. Two
+// The executable plays the bomb room's scripts to the results. In the first the player walks in
+// and shouts, nobody defuses the bomb, it goes off at its time and the results open a second
+// later. In the second the room is cleared (the squad brings down the west suspect, the player
+// the east one) and the bomb defused, and the player opens the results from the end panel. Two
 // runs with one seed draw alike: the same bomb point, the same civilians' patience, the same
 // tallies.
 #include <gtest/gtest.h>
@@ -17,11 +19,11 @@ std::string Tail(const std::string& output) {
     return at == std::string::npos ? std::string() : output.substr(at);
 }
 
-testsupport::GameRun RunBombRoom() {
+testsupport::GameRun RunBombRoom(const char* script = "bomb-room.json", int frames = 14760) {
     const testsupport::TempDir data("roomclear-bomb-test");
-    const std::string script = std::string(platform::Assets::DefaultRoot()) + "/scripts/bomb-room.json";
-    return testsupport::RunGame("--headless --scene " + std::to_string(content::SceneTable::kBombRoom) +
-                                    " --frames 14760 --seed 1 --input-script " + script + " --verbose",
+    const std::string path = std::string(platform::Assets::DefaultRoot()) + "/scripts/" + script;
+    return testsupport::RunGame("--headless --scene " + std::to_string(content::SceneTable::kBombRoom) + " --frames " +
+                                    std::to_string(frames) + " --seed 1 --input-script " + path + " --verbose",
                                 data.path());
 }
 
@@ -37,6 +39,20 @@ TEST(BombRoomRun, TheScriptReachesTheResultsAndTwoSeededRunsDrawAlike) {
     EXPECT_NE(tail.find("civilian CivilianWest: a "), std::string::npos) << first.output;
     EXPECT_NE(tail.find("civilian CivilianEast: a "), std::string::npos) << first.output;
     const testsupport::GameRun second = RunBombRoom();
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(Tail(second.output), tail);
+}
+
+TEST(BombRoomRun, ClearingTheRoomAndDefusingTheBombOpensTheResults) {
+    const testsupport::GameRun first = RunBombRoom("bomb-defuse.json", 1800);
+    ASSERT_EQ(first.status, 0) << first.output;
+    const std::string tail = Tail(first.output);
+    EXPECT_NE(tail.find("mission: score 15, arrested 0, killed 1, weapons secured 0, unauthorized force 0, "
+                        "suspects left 0, results shown"),
+              std::string::npos)
+        << first.output;
+    EXPECT_NE(tail.find("bomb: defused"), std::string::npos) << first.output;
+    const testsupport::GameRun second = RunBombRoom("bomb-defuse.json", 1800);
     ASSERT_EQ(second.status, 0) << second.output;
     EXPECT_EQ(Tail(second.output), tail);
 }

@@ -49,16 +49,18 @@ TEST(DemoRun, WalkAndLookRunsThePlayerThroughTheRoom) {
     EXPECT_NEAR(y, 0.15f, 0.05f);
 }
 
-// The kit demo visits every slot, reloads, throws three grenades, drops two lights and ends with
-// the ammunition left, one line per slot.
+// The kit demo visits every slot, reloads, throws three grenades, drops two lights, is hit by a
+// suspect and stops the bleeding with the syringe, and ends with the player's health and the
+// ammunition left, one line per slot.
 TEST(DemoRun, TheKitDemoThrowsDropsLightsAndPrintsTheAmmunitionLeft) {
     const std::string script = std::string(platform::Assets::DefaultRoot()) + "/scripts/kit.json";
-    const GameRun r = RunExecutable("--headless --scene " + kTestRoom + " --frames 1800 --seed 1 --input-script " + script +
+    const GameRun r = RunExecutable("--headless --scene " + kTestRoom + " --frames 2600 --seed 1 --input-script " + script +
                                     " --verbose");
     ASSERT_EQ(r.status, 0) << r.output;
     // The M4 fired 3, switched magazines, fired 2 and dropped that one; the EDER22 fired 2 and
-    // switched; the shotgun fired once and loaded a shell back.
-    for (const char* line : {"ammunition left", "  slot 1 M4: 27 [30] 30", "  slot 2 EDER22: 13 [15] 15",
+    // switched; the shotgun fired once and loaded a shell back. One hit of 8 and the bleeding
+    // stopped soon after: only the syringe stops it.
+    for (const char* line : {"player health 91, not bleeding", "ammunition left", "  slot 1 M4: 27 [30] 30", "  slot 2 EDER22: 13 [15] 15",
                              "  slot 3 Breaching Shotgun: 4 loaded, 11 in reserve",
                              "  slot 4 Flash Grenade: 1 left", "  slot 5 Smoke Grenade: 2 left", "  slot 6 Syringe",
                              "chemical lights dropped: 2, grenades thrown: 3"})

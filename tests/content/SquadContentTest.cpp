@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -13,6 +14,10 @@
 #include "content/SwatPrefab.h"
 #include "foundation/Tags.h"
 #include "interaction/DoorMain.h"
+#include "interaction/HostageInteraction.h"
+#include "interaction/HostileInteraction.h"
+#include "interaction/Report.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "perception/SwatAITargetingSystem.h"
@@ -26,6 +31,7 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "squad/AIManager.h"
+#include "squad/EntryController.h"
 #include "squad/SwatAI.h"
 #include "suspects/BodyCollider.h"
 #include "suspects/EnemyAI.h"
@@ -147,13 +153,81 @@ TEST(SquadContent, TheTestHouseIsFilledFromItsAreas) {
     std::vector<platform::GameObject*> suspects;
     platform::GameObject::FindGameObjectsWithTag(Tags::Enemy, suspects);
     EXPECT_EQ(suspects.size(), 12u);
-    for (platform::GameObject* s : suspects) EXPECT_TRUE(s->activeSelf() && s->GetComponent<EnemyAI>());
+    Player* player = m->playerScrit.get();
+    ASSERT_NE(player, nullptr);
+    // The people are the room's prefabs, tied to this mission's player and radio: each can be
+    // arrested and reported.
+    const Report* someReport = nullptr;
+    const auto sameMission = [&](const Interactable* box, const Report* report) {
+        ASSERT_TRUE(box && report);
+        EXPECT_EQ(box->player.get(), player);
+        EXPECT_EQ(report->player.get(), player);
+        if (!someReport) someReport = report;
+        EXPECT_EQ(report->audioSource.get(), someReport->audioSource.get()) << "one radio for every report";
+    };
+    for (platform::GameObject* s : suspects) {
+        const EnemyAI* enemy = s->GetComponent<EnemyAI>();
+        ASSERT_TRUE(s->activeSelf() && enemy);
+        sameMission(enemy->hostileInteraction.get(), enemy->report.get());
+    }
     int civilians = 0, left = 0;
     for (const AiSpawner& area : m->aiSpawner) left += static_cast<int>(area.enemySpawnList.size());
     EXPECT_EQ(left, 11 * 4 - 18);
-    for (const auto& object : engine.objects())
-        if (object->GetComponent<Hostage>() && object->activeSelf()) ++civilians;
+    for (const auto& object : engine.objects()) {
+        const Hostage* h = object->GetComponent<Hostage>();
+        if (!h || !object->activeSelf()) continue;
+        ++civilians;
+        EXPECT_EQ(h->bones.size(), 11u) << object->name;
+        for (const auto& bone : h->bones) {
+            const BodyCollider* part = bone ? bone->gameObject().GetComponent<BodyCollider>() : nullptr;
+            ASSERT_NE(part, nullptr) << object->name;
+            EXPECT_TRUE(part->hostage && !part->hostile && part->hAi.get() == h) << object->name;
+        }
+        EXPECT_NE(h->ragdoll.get(), nullptr) << object->name;
+        sameMission(h->hostageInteraction.get(), h->report.get());
+    }
     EXPECT_EQ(civilians, 6);
+}
+
+// While the squad works a door, a closed door still hides the room behind it from the officers:
+// a suspect standing just inside does not cut the order short before they are at the door (it
+// would end the operation at once, the officers standing where they were).
+TEST(SquadContent, ASuspectBehindAClosedDoorLetsTheOrderReachTheDoor) {
+    platform::Engine engine;
+    content::SceneTable::RegisterAll(engine.scenes());
+    std::string error;
+    ASSERT_TRUE(engine.LoadSceneNow(content::SceneTable::kTestHouse, error)) << error;
+    engine.Step(1.0f / 60.0f);
+    AIManager& m = *AIManager::instance;
+    DoorMain* door = nullptr;
+    for (const auto& entry : m.doors)
+        if (entry && entry->name == "DoorX10") door = entry->GetComponent<DoorMain>();
+    ASSERT_NE(door, nullptr);
+    door->isLocked = false;
+    // The first room's door, the player west of it; one suspect just east of it, facing it.
+    std::vector<platform::GameObject*> suspects;
+    platform::GameObject::FindGameObjectsWithTag(Tags::Enemy, suspects);
+    ASSERT_FALSE(suspects.empty());
+    platform::NavMeshAgent* agent = suspects[0]->GetComponent<platform::NavMeshAgent>();
+    ASSERT_TRUE(agent && agent->Warp({7.5f, 0.0f, 3.0f}));
+    suspects[0]->transform().SetRotation(platform::Quaternion::Euler(0.0f, -90.0f, 0.0f));
+    const EntryController* entry =
+        door->transform().Find("frame/entrance")->gameObject().GetComponent<EntryController>();
+    ASSERT_NE(entry, nullptr);
+    m.entryController = const_cast<EntryController*>(entry);
+    m.door = door;
+    m.positionHolder = entry->GetDoorSide(m.player->position()) ? entry->positionHolder2 : entry->positionHolder1;
+    m.OpenEntranceInteraction();
+    m.OpenDoorAndClear();
+    ASSERT_TRUE(m.executingOperation);
+    int reached = 0;
+    for (int i = 0; i < 20 * 60 && m.executingOperation; ++i) {
+        engine.Step(1.0f / 60.0f);
+        reached = std::max(reached, m.clearOrderCount);
+    }
+    // Once the door swings the suspect is in sight and the officers turn to it; until then the
+    // order stood.
+    EXPECT_GE(reached, 1) << "the officers reached their places at the door";
 }
 
 // On the desktop the squad's keys press the shown boxes' buttons: T turns command mode on, Z on

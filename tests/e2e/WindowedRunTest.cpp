@@ -109,6 +109,31 @@ TEST(WindowedRun, AScriptedWalkEndsInAScreenshotWithThePlayerFurtherOn) {
     EXPECT_NEAR(y, y0, 0.05f);
 }
 
+// The window's own input joins the script's without changing it: the mouse turns, the strafe
+// and the walk move the player to the very place a headless run with the same steps reaches.
+TEST(WindowedRun, AScriptTurnsAndStrafesThePlayerAsInAHeadlessRun) {
+    const testsupport::TempDir scratch("roomclear-window-test");
+    const std::string dir = scratch.path();
+    const std::string script = dir + "/turn.json";
+    std::ofstream(script) << R"({"events": [
+        {"frames": [5, 40], "mouse": {"dx": 24, "dy": -6}},
+        {"frames": [45, 90], "key": "D"},
+        {"frames": [60, 110], "key": "W"}
+    ]})";
+    const std::string common = " --scene " + kTestRoom + " --frames 120 --seed 1 --dt 0.0166666667 --verbose --input-script " + script;
+    const GameRun headless = RunGame(dir, "--headless" + common);
+    const GameRun windowed = RunGame(dir, "--width 320 --height 180" + common);
+    ASSERT_EQ(windowed.status, 0) << windowed.output;
+    float hx = NAN, hy = NAN, hz = NAN, wx = NAN, wy = NAN, wz = NAN;
+    ASSERT_TRUE(PlayerPosition(headless.output, hx, hy, hz)) << headless.output;
+    ASSERT_TRUE(PlayerPosition(windowed.output, wx, wy, wz)) << windowed.output;
+    // Turned 36 degrees right before moving: both the strafe and the walk carry it to +x.
+    EXPECT_GT(hx, 0.5f);
+    EXPECT_EQ(wx, hx);
+    EXPECT_EQ(wy, hy);
+    EXPECT_EQ(wz, hz);
+}
+
 TEST(WindowedRun, TheTestRoomAt1280x720ShowsItsCeilingAPatternedFloorAndTheHud) {
     const testsupport::TempDir scratch("roomclear-window-test");
     const std::string dir = scratch.path();

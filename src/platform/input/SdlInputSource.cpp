@@ -52,11 +52,15 @@ void SdlInputSource::Poll(InputService& input) {
 void SdlInputSource::Apply(InputService& input, const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
-            if (event.key.repeat == 0) input.SetKey(KeyFromSdl(event.key.keysym.sym), true);
+        case SDL_KEYUP: {
+            const bool down = event.type == SDL_KEYDOWN;
+            if (down && event.key.repeat != 0) break;
+            const KeyCode key = KeyFromSdl(event.key.keysym.sym);
+            if (key == KeyCode::None) break;
+            keysHeld_[static_cast<size_t>(key)] = down;
+            input.SetKey(key, down);
             break;
-        case SDL_KEYUP:
-            input.SetKey(KeyFromSdl(event.key.keysym.sym), false);
-            break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             ApplyMouseButton(input, event.button);
@@ -76,12 +80,23 @@ void SdlInputSource::Apply(InputService& input, const SDL_Event& event) {
             ApplyFinger(input, event.tfinger);
             break;
         case SDL_WINDOWEVENT:
-            input.ReleaseAll();
-            fingers_.fill(Finger{});
+            ReleaseHeld(input);
             break;
         default:
             break;
     }
+}
+
+void SdlInputSource::ReleaseHeld(InputService& input) {
+    for (size_t k = 0; k < keysHeld_.size(); ++k)
+        if (keysHeld_[k]) input.SetKey(static_cast<KeyCode>(k), false);
+    for (size_t b = 0; b < buttonsHeld_.size(); ++b)
+        if (buttonsHeld_[b]) input.SetMouseButton(static_cast<int>(b), false);
+    for (size_t i = 0; i < fingers_.size(); ++i)
+        if (fingers_[i].used) input.TouchCancel(static_cast<int>(i));
+    keysHeld_.fill(false);
+    buttonsHeld_.fill(false);
+    fingers_.fill(Finger{});
 }
 
 void SdlInputSource::ApplyFinger(InputService& input, const SDL_TouchFingerEvent& e) {
@@ -123,6 +138,7 @@ void SdlInputSource::ApplyMouseButton(InputService& input, const SDL_MouseButton
     const bool down = e.type == SDL_MOUSEBUTTONDOWN;
     const Vector2 position = MousePixels(e.x, e.y);
     input.SetMousePosition(position);
+    buttonsHeld_[static_cast<size_t>(button)] = down;
     input.SetMouseButton(button, down);
     if (button != 0) return;
 

@@ -24,7 +24,8 @@ namespace platform {
 //   is seen twice.
 // - Keys by their label; key repeats are not new presses.
 // - Mouse motion (relative, so it works with the cursor captured) feeds "Mouse X"/"Mouse Y".
-// - Losing the window's focus lets go of every key, button and finger.
+// - Losing the window's focus lets go of every key, button and finger this device holds (the
+//   window will not hear them let go); what other sources hold, such as a script's keys, stays.
 class SdlInputSource final : public InputSource {
 public:
     SdlInputSource();
@@ -52,6 +53,7 @@ private:
     };
 
     void Apply(InputService& input, const SDL_Event& event);
+    void ReleaseHeld(InputService& input);
     void ApplyFinger(InputService& input, const SDL_TouchFingerEvent& e);
     void ApplyMouseButton(InputService& input, const SDL_MouseButtonEvent& e);
     void ApplyMouseMotion(InputService& input, const SDL_MouseMotionEvent& e);
@@ -61,6 +63,8 @@ private:
 
     std::vector<SDL_Event> queue_;
     std::array<Finger, kMaxFingers> fingers_{};
+    std::array<bool, kKeyCodeCount> keysHeld_{};
+    std::array<bool, 5> buttonsHeld_{};
     int windowWidth_ = 0;
     int windowHeight_ = 0;
 };

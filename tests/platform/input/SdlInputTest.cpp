@@ -7,6 +7,7 @@
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputService.h"
+#include "platform/input/ScriptedInputSource.h"
 #include "platform/input/SdlInputSource.h"
 
 namespace {
@@ -202,6 +203,43 @@ TEST(SdlInput, LosingFocusLetsGoOfEverything) {
     w.sdl->HandleEvent(Finger(SDL_FINGERUP, 3, 0.1f, 0.1f));
     w.Step();
     EXPECT_EQ(Input::touchCount(), 0);
+}
+
+// The window lets go only of what its devices hold: a script playing beside them (a demo in a
+// window) keeps its keys, button and finger through a focus loss, as in a run without a window.
+TEST(SdlInput, LosingFocusLeavesWhatAScriptHolds) {
+    platform::Engine engine;
+    platform::Screen::SetSize(1000, 500);
+    InputService& input = InputService::Of(engine);
+    auto* script = input.AddSource(std::make_unique<platform::ScriptedInputSource>());
+    ASSERT_TRUE(script->LoadText(R"({"events": [{"frames": [1, 10], "key": "W"}, {"frames": [1, 10], "button": "right"},
+                                                {"frames": [1, 10], "touch": {"id": 0, "x": 100, "y": 100}}]})",
+                                 "held")
+                    .ok());
+    auto* sdl = input.AddSource(std::make_unique<platform::SdlInputSource>());
+    Input::SetControlScheme(ControlScheme::Touch);
+    sdl->HandleEvent(Key(SDL_KEYDOWN, SDLK_d));
+    sdl->HandleEvent(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10));
+    engine.Step(1.0f / 60.0f);
+    ASSERT_EQ(Input::touchCount(), 2);   // the script's finger and the mouse standing in for one
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    sdl->HandleEvent(focus);
+    engine.Step(1.0f / 60.0f);
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::D));
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_TRUE(Input::GetKey(KeyCode::W));
+    EXPECT_FALSE(Input::GetKeyUp(KeyCode::W));
+    EXPECT_TRUE(Input::GetMouseButton(1));
+    ASSERT_EQ(Input::touchCount(), 2);
+    const platform::Touch* scripted = InputService::Of(engine).FindTouch(0);
+    ASSERT_NE(scripted, nullptr);
+    EXPECT_EQ(scripted->phase, TouchPhase::Stationary);
+    const platform::Touch* mouse = InputService::Of(engine).FindTouch(1);
+    ASSERT_NE(mouse, nullptr);
+    EXPECT_EQ(mouse->phase, TouchPhase::Canceled);
+    platform::Screen::SetSize(1280, 720);
 }
 
 TEST(SdlInput, KeyTable) {
