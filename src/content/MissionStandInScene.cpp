@@ -1,5 +1,7 @@
 #include "content/MissionStandInScene.h"
 
+#include "content/SceneTable.h"
+#include "content/TestHouseScene.h"
 #include "content/TestRoomScene.h"
 #include "content/UiLayout.h"
 #include "foundation/GameAction.h"
@@ -56,6 +58,26 @@ bool MissionStandInScene::Build(platform::Engine& engine, std::string& error) {
 }
 
 bool MissionStandInScene::BuildWith(std::string_view settingsLayout, platform::Engine& engine, std::string& error) {
+    return BuildIn(settingsLayout, [](platform::Engine& e, std::string& why) { return TestRoomScene::Build(e, why); },
+                   engine, error);
+}
+
+bool MissionStandInScene::BuildSuburb(platform::Engine& engine, std::string& error) {
+    return BuildIn(kSettings, [](platform::Engine& e, std::string& why) {
+        const int index = e.activeSceneIndex();
+        return TestHouseScene::BuildHouse({kSuburb, kSuburbDoors, kSuburbAreas, index}, e, why);
+    }, engine, error);
+}
+
+bool MissionStandInScene::BuildHospital(platform::Engine& engine, std::string& error) {
+    return BuildIn(kSettings, [](platform::Engine& e, std::string& why) {
+        const int index = e.activeSceneIndex();
+        return TestHouseScene::BuildHouse({kHospital, kHospitalDoors, kHospitalAreas, index}, e, why);
+    }, engine, error);
+}
+
+bool MissionStandInScene::BuildIn(std::string_view settingsLayout, bool (*scene)(platform::Engine&, std::string&),
+                                  platform::Engine& engine, std::string& error) {
     UiLayout ui;
     AssetError problem = UiLayout::Load(settingsLayout, SettingsTargets(), ui);
     if (problem.ok()) problem = CheckWiring(ui);
@@ -63,7 +85,7 @@ bool MissionStandInScene::BuildWith(std::string_view settingsLayout, platform::E
         error = problem.message;
         return false;
     }
-    if (!TestRoomScene::Build(engine, error)) return false;
+    if (!scene(engine, error)) return false;
     platform::GameObject* body = platform::GameObject::FindWithTag(Tags::Player);
     Player* player = body ? body->GetComponent<Player>() : nullptr;
 

@@ -20,9 +20,23 @@ namespace content {
 class MissionStandInScene {
 public:
     static constexpr std::string_view kSettings = "ui/settings.json";
+    static constexpr std::string_view kSuburb = "levels/suburb.json";
+    static constexpr std::string_view kSuburbDoors = "levels/suburb-doors.json";
+    static constexpr std::string_view kSuburbAreas = "levels/suburb-areas.json";
+    static constexpr std::string_view kHospital = "levels/hospital.json";
+    static constexpr std::string_view kHospitalDoors = "levels/hospital-doors.json";
+    static constexpr std::string_view kHospitalAreas = "levels/hospital-areas.json";
 
     static bool Build(platform::Engine& engine, std::string& error);
     static bool BuildWith(std::string_view settingsLayout, platform::Engine& engine, std::string& error);
+    // The same panel in a mission house, populated as the test house is: the suburb's missions
+    // (indices 2 to 4) and the hospital's (5 to 7).
+    static bool BuildSuburb(platform::Engine& engine, std::string& error);
+    static bool BuildHospital(platform::Engine& engine, std::string& error);
+
+private:
+    static bool BuildIn(std::string_view settingsLayout, bool (*scene)(platform::Engine&, std::string&),
+                        platform::Engine& engine, std::string& error);
 };
 
 }  // namespace content

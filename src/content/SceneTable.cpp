@@ -30,7 +30,9 @@ void SceneTable::RegisterAll(platform::SceneRegistry& registry) {
     registry.Register(kLobby, "Lobby", WithActions(LobbyScene::Build));
     registry.Register(kLoadout, "Loadout", WithActions(LoadoutScene::Build));
     for (const MissionTable::Mission& mission : MissionTable::All())
-        registry.Register(mission.sceneIndex, std::string(mission.ratingKey), WithActions(MissionStandInScene::Build));
+        registry.Register(mission.sceneIndex, std::string(mission.ratingKey),
+                          WithActions(mission.map == "Hospital" ? MissionStandInScene::BuildHospital
+                                                                : MissionStandInScene::BuildSuburb));
     registry.Register(kTestRoom, "TestRoom", WithActions(TestRoomScene::Build));
     registry.Register(kTestHouse, "TestHouse", WithActions(TestHouseScene::Build));
     registry.Register(kBombRoom, "BombRoom", WithActions(TestRoomScene::BuildBombRoom));
