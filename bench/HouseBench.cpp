@@ -1,19 +1,24 @@
 // A dressed house on Mesa's software rasteriser: drawing only (no game frame), three busy views
-// of the test room at 1280 x 720 on the High and Low presets, with draw calls and triangles as
-// counters; the procedural textures of a whole house; and the sun's shadow map drawn again.
+// of the test room and of each mission house at 1280 x 720 on the High and Low presets, with
+// draw calls and triangles as counters; the procedural textures of a whole house; the sun's
+// shadow map drawn again; and what building and baking each mission house costs.
 // Allocations per frame are counted: none once running.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "content/DoorLayout.h"
 #include "content/LevelLayout.h"
 #include "content/MaterialLibrary.h"
 #include "content/ProceduralTextures.h"
+#include "content/SceneTable.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/nav/Navigation.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlApi.h"
 #include "platform/render/GlRenderer.h"
@@ -32,6 +37,20 @@ struct View {
 };
 // From the player's start, from a corner across the room, and at the windows and the table.
 constexpr View kViews[] = {{{0, 1.6f, -4}, {5, 0, 0}}, {{-7, 1.7f, -5.2f}, {12, 50, 0}}, {{4, 1.5f, 1}, {8, 20, 0}}};
+// The suburb: the front from the start, the living room towards the hall, the kitchen.
+constexpr View kSuburbViews[] = {
+    {{8.6f, 1.6f, -3.4f}, {5, 0, 0}}, {{0.8f, 1.6f, 5.2f}, {10, 135, 0}}, {{15.3f, 1.6f, 5.3f}, {12, 225, 0}}};
+// The hospital: down the corridor, across the east ward, the reception from its corner.
+constexpr View kHospitalViews[] = {
+    {{8.8f, 1.6f, 9.0f}, {3, 90, 0}}, {{39.2f, 1.6f, 11.4f}, {10, 290, 0}}, {{0.8f, 1.6f, 0.8f}, {8, 35, 0}}};
+
+struct Layout {
+    const char* level;
+    const View* views;
+};
+constexpr Layout kTestRoom{"levels/testroom.json", kViews};
+constexpr Layout kSuburb{"levels/suburb.json", kSuburbViews};
+constexpr Layout kHospital{"levels/hospital.json", kHospitalViews};
 
 // An open window, the level built from its assets and a camera; empty error when all went well.
 struct House {
@@ -41,7 +60,9 @@ struct House {
     Transform* camera = nullptr;
     std::string error;
 
-    explicit House(int quality) {
+    const View* views = kViews;
+
+    explicit House(int quality, const Layout& layout = kTestRoom) : views(layout.views) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         const DriverAllocations driver;
         WindowSettings settings;
@@ -56,7 +77,7 @@ struct House {
         QualitySettings::SetLevels(levels);
         QualitySettings::SetQualityLevel(quality);
         content::LevelLayout level;
-        const AssetError problem = content::LevelLayout::Load("levels/testroom.json", level);
+        const AssetError problem = content::LevelLayout::Load(layout.level, level);
         if (problem.failed()) {
             error = problem.message;
             return;
@@ -67,7 +88,7 @@ struct House {
         cam->AddComponent<Camera>();
         camera = &cam->transform();
         renderer->PrepareTextures();
-        for (const View& v : kViews) Draw(v);   // GPU copies made, the shadow map drawn
+        for (int i = 0; i < 3; ++i) Draw(views[i]);   // GPU copies made, the shadow map drawn
     }
     ~House() {
         const DriverAllocations driver;
@@ -83,15 +104,15 @@ struct House {
     }
 };
 
-void BM_HouseDraw(benchmark::State& state, int quality) {
-    House house(quality);
+void BM_HouseDraw(benchmark::State& state, int quality, const Layout* layout) {
+    House house(quality, *layout);
     if (!house.error.empty()) {
         state.SkipWithError(house.error.c_str());
         return;
     }
     const uint64_t before = bench::AllocationCount();
     size_t view = 0;
-    for (auto _ : state) house.Draw(kViews[view++ % 3]);
+    for (auto _ : state) house.Draw(house.views[view++ % 3]);
     state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
                                                         static_cast<double>(state.iterations()));
     state.counters["draws"] = house.renderer->lastFrame().drawCalls;
@@ -136,12 +157,55 @@ void BM_HouseShadowMap(benchmark::State& state) {
                                        static_cast<double>(state.iterations());
 }
 
+// A mission house made from its files: the layout and its doors' file read, the level's objects
+// built and the navmesh baked, in a fresh engine each time (no window: drawing is not timed).
+void BM_HouseBuild(benchmark::State& state, const char* levelFile, const char* doorsFile) {
+    for (auto _ : state) {
+        Engine engine;
+        content::LevelLayout level;
+        content::DoorLayout doors;
+        if (content::LevelLayout::Load(levelFile, level).failed() || content::DoorLayout::Load(doorsFile, level, doors).failed()) {
+            state.SkipWithError("the house does not load");
+            return;
+        }
+        doors.ApplyTo(level);
+        {
+            const ActivationBatch batch(engine);
+            level.Build();
+        }
+        if (!Navigation::Of(engine).Bake()) state.SkipWithError("the house does not bake");
+    }
+}
+
+// The whole scene of a house's mission stand-in: the house, its doors, the player, the squad and
+// the population drawn from its areas, and the bake.
+void BM_HouseScene(benchmark::State& state, int scene) {
+    for (auto _ : state) {
+        Engine engine;
+        content::SceneTable::RegisterAll(engine.scenes());
+        std::string error;
+        if (!engine.LoadSceneNow(scene, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // The presets are the game's own: Low is the first, High the last.
-    benchmark::RegisterBenchmark("BM_HouseDraw/testroom/High", BM_HouseDraw, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("BM_HouseDraw/testroom/Low", BM_HouseDraw, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
+    for (const auto& [name, layout] : {std::pair{"testroom", &kTestRoom}, {"suburb", &kSuburb}, {"hospital", &kHospital}}) {
+        const std::string base = std::string("BM_HouseDraw/") + name;
+        benchmark::RegisterBenchmark((base + "/High").c_str(), BM_HouseDraw, 2, layout)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark((base + "/Low").c_str(), BM_HouseDraw, 0, layout)->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
+    benchmark::RegisterBenchmark("BM_HouseBuild/suburb", BM_HouseBuild, "levels/suburb.json", "levels/suburb-doors.json")
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_HouseBuild/hospital", BM_HouseBuild, "levels/hospital.json", "levels/hospital-doors.json")
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_HouseScene/suburb", BM_HouseScene, 2)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_HouseScene/hospital", BM_HouseScene, 5)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_HouseTextures", BM_HouseTextures)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_HouseShadowMap", BM_HouseShadowMap)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::Initialize(&argc, argv);

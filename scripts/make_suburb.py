@@ -3,15 +3,14 @@
 in a fenced yard; four spawn areas and four bomb points. Run from the source root; the files it
 writes (assets/levels/suburb*.json) are checked in.
 
-    z=12 +--------+---------+---------+-------+---------+
-         | Bed1   | Landing | Bed2    | Bath  | Garage  |
-         |        |         |         |       |         |
+    z=12 +--------+---------+---------+-------+----d----+
+         | Bed1   d Landing | Bed2    d Bath  | Garage  |
+         |        |         d         |       |         |
     z=6  +---d----+---------+---------+-------+----d----+
-         | Living     d  Hall      d  Kitchen          d (back door)
-         |            |            |                   |
-    z=0  +------------+-----d------+-------------------+
-                         front door, the start outside it
-    x=0          5.2          10.2                    16
+         |  Living     d   Hall     d   Kitchen         d back door
+         |             |            |                   |
+    z=0  +-------------+------d-----+-------------------+
+    x=0             5.2   front door, start  10.2               16
 """
 import sys
 
@@ -44,7 +43,7 @@ h.door("BackDoor", "Kitchen", None, 1.6, turned=True)
 
 # Windows on the outer walls (along: the wall's x or z).
 for room, side, along in (("Living", "S", 2.4), ("Living", "W", 2.6), ("Hall", "S", 6.4), ("Kitchen", "S", 13.0),
-                          ("Kitchen", "E", 4.2), ("Bed1", "W", 9.0), ("Bed1", "N", 1.8), ("Landing", "N", 4.9),
+                          ("Kitchen", "E", 4.2), ("Bed1", "W", 7.2), ("Bed1", "N", 1.8), ("Landing", "N", 4.9),
                           ("Bed2", "N", 8.4), ("Bath", "N", 11.3), ("Garage", "E", 9.0)):
     h.window(room, side, along, 1.1 if room in ("Bath", "Landing") else 1.3)
 

@@ -12,8 +12,8 @@ class Engine;
 namespace content {
 
 // What each mission index of the map selection (MissionTable) builds until its mission
-// exists: the test room, with the mission player's settings panel (ui/settings.json): a button
-// per quality preset, Save, the two sensitivity sliders and a Lobby button back to index 0,
+// exists: its map's house (Build alone: the test room), with the mission player's settings
+// panel (ui/settings.json): a button per quality preset, Save, the two sensitivity sliders and a Lobby button back to index 0,
 // opened and closed by the SettingsButton. Elements wired by name: SettingsPanel,
 // SensitivitySlider, AimSensitivitySlider. The layout's buttons call Settings, Panel (the
 // panel's toggle) and Scenes (the Lobby button's LoadoutManager).

@@ -8,7 +8,7 @@ namespace content {
 // The six missions of the map selection: each card's scene index, the map it belongs to, its
 // rating key (the best grade's key) and the level entry that sells it. The first is free; entry
 // i of the map selection's levelUnlock sells index i + 3. Until the missions are built, every
-// index builds the test room as the stand-in.
+// index builds its map's house as the stand-in.
 class MissionTable {
 public:
     struct Mission {
