@@ -122,6 +122,16 @@ TEST_P(MissionHouses, LoadBuildAndStandOnTheirMesh) {
     int openings = 0;
     for (const auto& s : level.solids) openings += static_cast<int>(s.openings.size());
     EXPECT_GE(openings, 10);
+    // Door frames are drawn only and no deeper through the doorway than the door's triggers.
+    const float triggers = content::DoorPrefab::Leaf{}.thickness + 2.0f * content::DoorPrefab::kProud;
+    int frames = 0;
+    for (const auto& d : level.decor) {
+        const bool jamb = d.name.find("Jamb") != std::string::npos, head = d.name.ends_with("Head");
+        if (!jamb && !head) continue;
+        ++frames;
+        EXPECT_LE(head ? std::min(d.size.x, d.size.z) : std::max(d.size.x, d.size.z), triggers + 1e-4f) << d.name;
+    }
+    EXPECT_EQ(frames, 3 * h.doorCount);
 
     platform::Engine engine;
     content::SceneTable::RegisterAll(engine.scenes());
