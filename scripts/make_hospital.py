@@ -53,7 +53,7 @@ h.door("CorridorSluice", "Corridor", "Sluice", 34.6, yaw_flip=True)
 
 for room, side, along in (("Reception", "W", 3.5), ("Reception", "W", 14.5), ("Reception", "S", 4.0),
                           ("Reception", "N", 4.0), ("WardWest", "S", 10.0), ("WardWest", "S", 13.0),
-                          ("Scrub", "S", 17.0), ("Theatre", "S", 21.5), ("Theatre", "S", 24.5), ("Stores", "S", 30.0),
+                          ("Scrub", "S", 17.0), ("Theatre", "S", 21.5), ("Theatre", "S", 24.5), ("Stores", "S", 31.9),
                           ("Sluice", "S", 36.5), ("Sluice", "E", 3.7), ("Office1", "N", 10.2), ("Office2", "N", 14.7),
                           ("Staff", "N", 19.5), ("Pharmacy", "N", 24.2), ("WardEast", "N", 29.5),
                           ("WardEast", "N", 33.2), ("WardEast", "N", 36.9), ("WardEast", "E", 14.3)):

@@ -21,6 +21,8 @@
 #include "platform/nav/NavMeshSource.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/render/Light.h"
 #include "squad/AIManager.h"
 #include "squad/EntryController.h"
@@ -148,6 +150,22 @@ TEST_P(MissionHouses, LoadBuildAndStandOnTheirMesh) {
         EXPECT_EQ(piece->GetComponent<platform::Collider>(), nullptr) << d.name;
         EXPECT_EQ(piece->GetComponent<platform::NavMeshSource>(), nullptr) << d.name;
     }
+    // Every window pane stops a ray from either side on the Default layer (the one the shots'
+    // and the sensors' masks meet): the wall's collider is whole behind the drawn opening.
+    int panes = 0;
+    for (const auto& d : level.decor) {
+        if (!d.name.ends_with("Pane")) continue;
+        ++panes;
+        const Vector3 through = d.size.x < d.size.z ? Vector3{1, 0, 0} : Vector3{0, 0, 1};
+        for (const float side : {-1.0f, 1.0f}) {
+            platform::RaycastHit hit;
+            const Vector3 from = d.position - through * side;
+            ASSERT_TRUE(platform::Physics::Raycast(from, through * side, hit, 2.0f, 1u)) << d.name;
+            EXPECT_EQ(hit.collider->gameObject().name.rfind("Wall", 0), 0u) << d.name << " " << hit.collider->gameObject().name;
+            EXPECT_NEAR(hit.distance, 0.9f, 0.01f) << d.name;
+        }
+    }
+    EXPECT_EQ(panes, openings);
     float highest = -1.0f;
     for (const Vector3& v : nav.triangles()) {
         if (v.y > 0.15f) ADD_FAILURE() << "mesh at " << v.x << " " << v.y << " " << v.z;
