@@ -14,7 +14,6 @@
 #include "content/LevelLayout.h"
 #include "content/MaterialLibrary.h"
 #include "content/ProceduralTextures.h"
-#include "content/SceneTable.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -177,20 +176,6 @@ void BM_HouseBuild(benchmark::State& state, const char* levelFile, const char* d
     }
 }
 
-// The whole scene of a house's mission stand-in: the house, its doors, the player, the squad and
-// the population drawn from its areas, and the bake.
-void BM_HouseScene(benchmark::State& state, int scene) {
-    for (auto _ : state) {
-        Engine engine;
-        content::SceneTable::RegisterAll(engine.scenes());
-        std::string error;
-        if (!engine.LoadSceneNow(scene, error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,8 +189,6 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_HouseBuild/hospital", BM_HouseBuild, "levels/hospital.json", "levels/hospital-doors.json")
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_HouseScene/suburb", BM_HouseScene, 2)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_HouseScene/hospital", BM_HouseScene, 5)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_HouseTextures", BM_HouseTextures)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_HouseShadowMap", BM_HouseShadowMap)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::Initialize(&argc, argv);

@@ -465,7 +465,8 @@ class House:
         with open(base + "-areas.json", "w") as f:
             json.dump({"areas": self.areas}, f, indent=1)
         with open(base + "-bomb.json", "w") as f:
-            json.dump({"bombMode": False, "points": self.bombs}, f, indent=1)
+            # Only a bomb mission reads it, and a bomb mission needs its bomb.
+            json.dump({"bombMode": True, "bomb": "prefabs/bomb.json", "points": self.bombs}, f, indent=1)
         print(f"{self.name}: {len(self.rooms)} rooms, {len(self.doors)} doors, {len(self.areas)} areas, "
               f"{len(self.bombs)} bomb points, {len(self.furniture)} pieces of furniture, "
               f"{len(level['solids'])} solids, {len(self.decor)} decor, {len(self.lamps)} lamps")

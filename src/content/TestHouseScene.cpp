@@ -70,11 +70,7 @@ platform::Prefab CivilianTemplate() {
 
 }  // namespace
 
-TestHouseScene::Files TestHouseScene::TestHouse() { return {kLevel, kDoors, kAreas, SceneTable::kTestHouse}; }
-
-bool TestHouseScene::Build(platform::Engine& engine, std::string& error) { return BuildHouse(TestHouse(), engine, error); }
-
-bool TestHouseScene::BuildHouse(const Files& house, platform::Engine& engine, std::string& error) {
+bool TestHouseScene::Build(platform::Engine& engine, std::string& error) {
     LevelLayout level;
     DoorLayout doors;
     PlayerPrefab player;
@@ -84,12 +80,12 @@ bool TestHouseScene::BuildHouse(const Files& house, platform::Engine& engine, st
     SquadSetup squad;
     GrenadePrefab grenades;
     HouseTemplates& t = engine.Record<HouseTemplates>();
-    platform::AssetError problem = LevelLayout::Load(house.level, level);
-    if (problem.ok()) problem = DoorLayout::Load(house.doors, level, doors);
+    platform::AssetError problem = LevelLayout::Load(kLevel, level);
+    if (problem.ok()) problem = DoorLayout::Load(kDoors, level, doors);
     if (problem.ok()) problem = PlayerPrefab::Load(kPlayer, player);
     if (problem.ok()) problem = DoorPrefab::Load(kDoor, door);
     if (problem.ok()) problem = UnderDoorView::Load(kUnderDoorView, view);
-    if (problem.ok()) problem = SpawnAreas::Load(house.areas, areas);
+    if (problem.ok()) problem = SpawnAreas::Load(kAreas, areas);
     if (problem.ok()) problem = SuspectPrefab::Load(kSuspect, t.suspect);
     if (problem.ok()) problem = SquadSetup::Load(kSquad, squad);
     if (problem.ok()) problem = GrenadePrefab::Load(GrenadePrefab::kAsset, grenades);
@@ -113,7 +109,7 @@ bool TestHouseScene::BuildHouse(const Files& house, platform::Engine& engine, st
     GrenadePrefab::Shared(GrenadeType::flash) = grenades.Template(GrenadeType::flash, burstBuffer);
     GrenadePrefab::Shared(GrenadeType::smoke) = grenades.Template(GrenadeType::smoke, burstBuffer);
     MissionSetup::Build(
-        *mission, areas.Suspects(), house.sceneIndex, nullptr, [&](AIManager& manager, platform::Transform& holder) {
+        *mission, areas.Suspects(), SceneTable::kTestHouse, nullptr, [&](AIManager& manager, platform::Transform& holder) {
             t.manager = &manager;
             t.weaponHolder = &holder;
             SquadSetup::House house;

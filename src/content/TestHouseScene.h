@@ -13,8 +13,7 @@ namespace content {
 // axes, some with turned roots; the inner rooms are reached only through others), the player in
 // the first room with the squad behind him, and a spawn area in every other room. The squad's
 // set-up fills the areas from the suspect and civilian templates and draws each door's lock.
-// Made by scripts/make_testhouse.py. BuildHouse does the same in another house (the mission
-// houses, until their missions' own scene exists).
+// Made by scripts/make_testhouse.py.
 class TestHouseScene {
 public:
     static constexpr std::string_view kLevel = "levels/testhouse.json";
@@ -26,18 +25,7 @@ public:
     static constexpr std::string_view kSuspect = "prefabs/suspect.json";
     static constexpr std::string_view kSquad = "prefabs/squad.json";
 
-    // A house's files: the layout, its doors and spawn areas, and the scene "play again" loads.
-    struct Files {
-        std::string_view level;
-        std::string_view doors;
-        std::string_view areas;
-        int sceneIndex = 0;
-    };
-    static Files TestHouse();
-
     static bool Build(platform::Engine& engine, std::string& error);
-    // The same scene in another house.
-    static bool BuildHouse(const Files& house, platform::Engine& engine, std::string& error);
 };
 
 }  // namespace content

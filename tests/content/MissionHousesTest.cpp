@@ -34,7 +34,7 @@ using platform::Vector3;
 
 struct House {
     const char* name;
-    int scene;          // a stand-in mission scene of the house
+    int scene;          // the house's hostage mission
     const char* level;
     const char* doors;
     const char* areas;
@@ -95,7 +95,7 @@ TEST_P(MissionHouses, LoadBuildAndStandOnTheirMesh) {
     EXPECT_EQ(level.name, h.name);
     EXPECT_EQ(static_cast<int>(level.rooms.size()), h.rooms);
     EXPECT_EQ(static_cast<int>(doors.doors.size()), h.doorCount);
-    EXPECT_FALSE(bomb.bombMode);
+    EXPECT_TRUE(bomb.bombMode);
     EXPECT_EQ(static_cast<int>(bomb.points.size()), h.bombPoints);
 
     // The agreed area names, each with its points, filled as the house's hostage mission is.
