@@ -1,8 +1,9 @@
 // A dressed house on Mesa's software rasteriser: drawing only (no game frame), three busy views
-// of the test room (or of the levels named with --house=NAME) at 1280 x 720 on the High and Low
-// presets, with draw calls, triangles and the rasteriser's CPU time as counters; the procedural
-// textures of a whole house; and the sun's shadow map drawn again. Allocations per frame are
-// counted: none once running.
+// of the test room and of each mission house (or of the levels named with --house=NAME) at
+// 1280 x 720 on the High and Low presets, with draw calls, triangles and the rasteriser's CPU
+// time as counters; the procedural textures of a whole house; the sun's shadow map drawn again;
+// and what building and baking each mission house costs. Allocations per frame are counted: none
+// once running.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/DoorLayout.h"
 #include "content/LevelLayout.h"
 #include "content/MaterialLibrary.h"
 #include "content/ProceduralTextures.h"
@@ -23,6 +25,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
+#include "platform/nav/Navigation.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlApi.h"
 #include "platform/render/GlRenderer.h"
@@ -42,6 +45,20 @@ struct View {
 // The test room's: from the player's start, from a corner across the room, and at the windows
 // and the table.
 constexpr View kTestRoomViews[] = {{{0, 1.6f, -4}, {5, 0, 0}}, {{-7, 1.7f, -5.2f}, {12, 50, 0}}, {{4, 1.5f, 1}, {8, 20, 0}}};
+// The suburb: the front from the start, the living room towards the hall, the kitchen.
+constexpr View kSuburbViews[] = {
+    {{8.6f, 1.6f, -3.4f}, {5, 0, 0}}, {{0.8f, 1.6f, 5.2f}, {10, 135, 0}}, {{15.3f, 1.6f, 5.3f}, {12, 225, 0}}};
+// The hospital: down the corridor, across the east ward, the reception from its corner.
+constexpr View kHospitalViews[] = {
+    {{8.8f, 1.6f, 9.0f}, {3, 90, 0}}, {{39.2f, 1.6f, 11.4f}, {10, 290, 0}}, {{0.8f, 1.6f, 0.8f}, {8, 35, 0}}};
+
+// The hand-picked views of a house we ship; null for any other level.
+const View* KnownViews(const std::string& layout) {
+    if (layout == "testroom") return kTestRoomViews;
+    if (layout == "suburb") return kSuburbViews;
+    if (layout == "hospital") return kHospitalViews;
+    return nullptr;
+}
 
 // Another house's: from the player's start as the player faces, and from under its first and
 // last lamps (rooms apart) looking towards the middle of the house; without lamps, the player's
@@ -95,8 +112,8 @@ struct House {
             error = problem.message;
             return;
         }
-        if (layout == "testroom")
-            std::copy(std::begin(kTestRoomViews), std::end(kTestRoomViews), views.begin());
+        if (const View* known = KnownViews(layout))
+            std::copy(known, known + 3, views.begin());
         else
             views = ViewsOf(level);
         level.Build();
@@ -184,7 +201,27 @@ void BM_HouseShadowMap(benchmark::State& state) {
                                        static_cast<double>(state.iterations());
 }
 
-// `--house=NAME` (again for more) draws assets/levels/NAME.json instead of the test room.
+// A mission house made from its files: the layout and its doors' file read, the level's objects
+// built and the navmesh baked, in a fresh engine each time (no window: drawing is not timed).
+void BM_HouseBuild(benchmark::State& state, const char* levelFile, const char* doorsFile) {
+    for (auto _ : state) {
+        Engine engine;
+        content::LevelLayout level;
+        content::DoorLayout doors;
+        if (content::LevelLayout::Load(levelFile, level).failed() || content::DoorLayout::Load(doorsFile, level, doors).failed()) {
+            state.SkipWithError("the house does not load");
+            return;
+        }
+        doors.ApplyTo(level);
+        {
+            const ActivationBatch batch(engine);
+            level.Build();
+        }
+        if (!Navigation::Of(engine).Bake()) state.SkipWithError("the house does not bake");
+    }
+}
+
+// `--house=NAME` (again for more) draws assets/levels/NAME.json instead of the shipped houses.
 std::vector<std::string> TakeHouses(int& argc, char** argv) {
     std::vector<std::string> houses;
     int kept = 1;
@@ -196,7 +233,7 @@ std::vector<std::string> TakeHouses(int& argc, char** argv) {
             argv[kept++] = argv[i];
     }
     argc = kept;
-    if (houses.empty()) houses.push_back("testroom");
+    if (houses.empty()) houses = {"testroom", "suburb", "hospital"};
     return houses;
 }
 
@@ -226,6 +263,10 @@ int main(int argc, char** argv) {
     }
     benchmark::RegisterBenchmark("BM_HouseTextures", BM_HouseTextures)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_HouseShadowMap", BM_HouseShadowMap)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("BM_HouseBuild/suburb", BM_HouseBuild, "levels/suburb.json", "levels/suburb-doors.json")
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_HouseBuild/hospital", BM_HouseBuild, "levels/hospital.json", "levels/hospital-doors.json")
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,10 +6,12 @@
 #include <string>
 #include <utility>
 
+#include "content/FurnitureRecipe.h"
 #include "content/Primitives.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/FieldTable.h"
 #include "platform/core/Engine.h"
+#include "platform/math/Quaternion.h"
 #include "platform/nav/NavMeshSource.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
@@ -76,7 +78,8 @@ LevelLayout::Solid LevelLayout::ReadSolid(const AssetReader& s) {
     LevelLayout::Solid solid;
     solid.name = s.String("name");
     if (s.ok() && solid.name.empty()) s.Fail("name", "must not be empty");
-    solid.kind = static_cast<LevelLayout::Kind>(s.Enum("kind", {"floor", "wall", "ramp", "step", "ledge", "box"}));
+    solid.kind =
+        static_cast<LevelLayout::Kind>(s.Enum("kind", {"floor", "wall", "ramp", "step", "ledge", "box", "furniture"}));
     solid.position = s.Vector3("position", kWorld);
     solid.rotation = s.Vector3Or("rotation", {}, {.min = -360.0, .max = 360.0});
     solid.size = s.Vector3("size", kExtent);
@@ -184,6 +187,8 @@ platform::AssetError LevelLayout::Read(const AssetReader& file, LevelLayout& out
     for (int i = 0; i < decor.size(); ++i) level.decor.push_back(ReadDecor(decor.At(i).AsObject(), level));
     const AssetReader lamps = file.OptionalArray("lamps");
     for (int i = 0; i < lamps.size(); ++i) level.lamps.push_back(ReadLamp(lamps.At(i).AsObject(), level));
+    platform::AssetError recipeError;
+    level.ReadFurniture(file.OptionalArray("furniture"), recipeError);
     const AssetReader ambient = file.OptionalObject("ambient");
     level.hemisphere = ambient.present();
     level.ambientSky = ambient.ColorOr("sky", platform::RenderSettings::ambientSky);
@@ -195,8 +200,80 @@ platform::AssetError LevelLayout::Read(const AssetReader& file, LevelLayout& out
 
     platform::AssetError error = file.Finish();
     if (error.ok() && libraryError.failed()) error = libraryError;
+    if (error.ok() && recipeError.failed()) error = recipeError;
     if (error.ok()) out = std::move(level);
     return error;
+}
+
+// Each recipe loads once per level however often it is placed. A recipe's own problem is reported
+// in its file's line; the level's entry only says which recipe it names.
+void LevelLayout::ReadFurniture(const AssetReader& list, platform::AssetError& recipeError) {
+    std::vector<std::pair<std::string, FurnitureRecipe>> recipes;
+    for (int i = 0; i < list.size() && list.ok(); ++i) {
+        const AssetReader entry = list.At(i).AsObject();
+        Furniture piece;
+        piece.recipe = entry.String("recipe");
+        piece.name = entry.String("name");
+        piece.position = entry.Vector3("position", kWorld);
+        piece.yaw = entry.FloatOr("yaw", 0.0f, {.min = -360.0, .max = 360.0});
+        piece.roomMask = ReadRooms(entry, rooms);
+        if (entry.ok() && piece.name.empty()) entry.Fail("name", "must not be empty");
+        if (entry.ok() && !FurnitureRecipe::ValidName(piece.recipe))
+            entry.Fail("recipe", "must be a recipe's name (letters, digits, '_' and '-'), not a path");
+        for (const Furniture& other : furniture)
+            if (entry.ok() && other.name == piece.name) entry.Fail("name", "another piece is named \"" + piece.name + "\"");
+        if (!entry.ok()) return;
+        const FurnitureRecipe* recipe = nullptr;
+        for (const auto& [name, loaded] : recipes)
+            if (name == piece.recipe) recipe = &loaded;
+        if (!recipe) {
+            FurnitureRecipe loaded;
+            const platform::AssetError problem = FurnitureRecipe::Load(FurnitureRecipe::AssetFor(piece.recipe), library, loaded);
+            if (problem.failed()) {
+                recipeError = problem;
+                return;
+            }
+            recipes.emplace_back(piece.recipe, std::move(loaded));
+            recipe = &recipes.back().second;
+        }
+        piece.footprintCentre = recipe->footprintCentre;
+        piece.footprintSize = recipe->footprintSize;
+        const platform::Quaternion turn = platform::Quaternion::Euler(0.0f, piece.yaw, 0.0f);
+        for (const FurnitureRecipe::Part& part : recipe->parts) {
+            const platform::Vector3 at = piece.position + turn * part.position;
+            const std::string partName = piece.name + "." + part.name;
+            for (const Solid& s : solids)
+                if (entry.ok() && s.name == partName) entry.Fail("name", "a solid is already named \"" + partName + "\"");
+            if (part.solid) {
+                Solid solid;
+                solid.name = partName;
+                solid.kind = Kind::Furniture;
+                solid.position = at;
+                solid.rotation = {0.0f, piece.yaw, 0.0f};
+                solid.size = part.size;
+                solid.color = part.color;
+                solid.surface = recipe->surface;
+                solid.material = part.material;
+                solid.roomMask = piece.roomMask;
+                solids.push_back(std::move(solid));
+            } else {
+                Decor drawn;
+                drawn.name = partName;
+                drawn.sphere = part.sphere;
+                drawn.position = at;
+                drawn.rotation = {0.0f, piece.yaw, 0.0f};
+                drawn.size = part.size;
+                drawn.color = part.color;
+                drawn.material = part.material;
+                drawn.roomMask = piece.roomMask;
+                decor.push_back(std::move(drawn));
+            }
+        }
+        furniture.push_back(std::move(piece));
+    }
+    if (static_cast<int>(solids.size()) > kMaxSolids)
+        list.Fail("brings the level to " + std::to_string(solids.size()) + " solids, more than the " +
+                  std::to_string(kMaxSolids) + " a level may have");
 }
 
 platform::AssetError LevelLayout::Load(std::string_view assetName, LevelLayout& out) {
@@ -257,6 +334,19 @@ void AddContactShadow(platform::GameObject& geometry, const LevelLayout::Solid& 
     piece->GetComponent<platform::MeshRenderer>()->castShadows = false;
 }
 
+// One blob under a whole piece of furniture, however many solid parts it has.
+void AddFurnitureShadow(platform::GameObject& geometry, const LevelLayout::Furniture& f, const MaterialLibrary& library) {
+    const platform::MaterialPtr blob = library.Find("contact_shadow");
+    if (!blob) return;
+    const platform::Quaternion turn = platform::Quaternion::Euler(0.0f, f.yaw, 0.0f);
+    const platform::Vector3 foot = f.position + turn * f.footprintCentre + platform::Vector3{0.0f, 0.004f, 0.0f};
+    const platform::Vector3 size{f.footprintSize.x + 0.4f, 0.002f, f.footprintSize.z + 0.4f};
+    platform::GameObject* piece = Primitives::Box(f.name + " Contact Shadow", &geometry.transform(), foot,
+                                                  {0.0f, f.yaw, 0.0f}, size, blob->color, false);
+    Dress(*piece, library, "contact_shadow", f.roomMask);
+    piece->GetComponent<platform::MeshRenderer>()->castShadows = false;
+}
+
 }  // namespace
 
 platform::PostProcessVolume* LevelLayout::Build() const {
@@ -275,6 +365,7 @@ platform::PostProcessVolume* LevelLayout::Build() const {
             selector->flesh = s.surface == Surface::Flesh;
         }
     }
+    for (const Furniture& f : furniture) AddFurnitureShadow(*geometry, f, library);
     // Looks only: decor has no collider and lamps light only their rooms.
     for (const Decor& d : decor) {
         platform::GameObject* piece = d.sphere

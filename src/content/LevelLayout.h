@@ -32,7 +32,7 @@ public:
     // What a solid is for; the builder treats them all alike (a drawn box with a collider on
     // the Default layer, which the player's ground probe and shots see), the kind documents the
     // layout and lets tests find the pieces.
-    enum class Kind { Floor, Wall, Ramp, Step, Ledge, Box };
+    enum class Kind { Floor, Wall, Ramp, Step, Ledge, Box, Furniture };
     // What a shot meets: a solid with a surface carries an ImpactSelector of that kind.
     enum class Surface { None, Metal, Wood, Concrete, Flesh };
 
@@ -79,6 +79,19 @@ public:
         float fittingSize = 0.25f;
     };
 
+    // A recipe placed in the level (assets/furniture/<recipe>.json). Its solid parts are in
+    // `solids` (kind Furniture, named "<name>.<part>") and its drawn parts in `decor`; this keeps
+    // where the piece stands, for its contact shadow and for checks that keep walkways clear.
+    struct Furniture {
+        std::string name;
+        std::string recipe;
+        platform::Vector3 position;   // the piece's origin on the floor
+        float yaw = 0.0f;             // degrees
+        uint32_t roomMask = ~0u;
+        platform::Vector3 footprintCentre;   // the solid parts' bounds, in the piece's own space
+        platform::Vector3 footprintSize;
+    };
+
     struct Sun {
         platform::Vector3 rotation{50.0f, -30.0f, 0.0f};
         platform::Color color = platform::Color::white();
@@ -97,6 +110,7 @@ public:
     std::vector<std::string> rooms;         // bit 1 + i of a room mask; "outdoors" is bit 0
     std::vector<Decor> decor;
     std::vector<Lamp> lamps;
+    std::vector<Furniture> furniture;
     bool hemisphere = false;                // ambient from the sky above and the ground below
     platform::Color ambientSky;
     platform::Color ambientGround;
@@ -122,6 +136,7 @@ public:
     int Count(Kind kind) const;
 
 private:
+    void ReadFurniture(const platform::AssetReader& list, platform::AssetError& recipeError);
     void AddNavigation(platform::GameObject& geometry) const;
 };
 
