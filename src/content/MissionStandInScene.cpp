@@ -11,6 +11,7 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/ui/PanelToggle.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "player/Player.h"
 
 namespace content {
@@ -87,6 +88,8 @@ bool MissionStandInScene::BuildWith(std::string_view settingsLayout, platform::E
     settings->qualityIndex = platform::QualitySettings::GetQualityLevel();
     settings->sensSlider = built.Get<platform::Slider>("SensitivitySlider");
     settings->aimSensSlider = built.Get<platform::Slider>("AimSensitivitySlider");
+    if (platform::GameObject* button = built.Object("SubtitlesButton"))
+        settings->subtitlesLabel = button->GetComponentInChildren<platform::Text>();
     return true;
 }
 

@@ -175,6 +175,8 @@ SpeechCache::Source SpeechCache::Get(const SpeechLine& line, int rate, std::vect
         out.clear();
         return Source::Failed;
     }
+    // On the grid of the stored samples, so a line sounds the same made or loaded.
+    for (float& v : out) v = static_cast<float>(std::lround(std::fmax(-1.0f, std::fmin(1.0f, v)) * 32767.0f)) / 32767.0f;
     ++rendered;
     if (!path.empty() && !Store(path, key, rate, out))
         Log::Debug("speech cache: could not write ", path);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -33,6 +34,13 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     for (size_t i = 0; i < a.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
     return true;
+}
+
+// "gmw/en-US" -> "en-US": the synthesizer finds a voice by the last part of its identifier.
+std::string_view Leaf(const char* identifier) {
+    const std::string_view id = identifier ? identifier : "";
+    const size_t slash = id.rfind('/');
+    return slash == std::string_view::npos ? id : id.substr(slash + 1);
 }
 
 // The samples of one utterance, gathered by the library's callback.
@@ -136,8 +144,9 @@ bool SpeechSynth::Start() {
     tried_ = true;
     const char* env = std::getenv("ROOMCLEAR_SPEECH");
     if (env && std::string_view(env) == "off") {
+        // Asked for, so nothing to warn about (the tests run this way).
         enabled_ = false;
-        return false;
+        warned_ = true;
     }
     // DONT_EXIT: without it the library ends the process when its data is missing.
     const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
@@ -183,7 +192,7 @@ bool SpeechSynth::HasVoice(std::string_view voice) {
     if (base.empty() || (plus != std::string_view::npos && variant.empty())) return false;
     bool found = false;
     for (const espeak_VOICE** v = espeak_ListVoices(nullptr); v && *v && !found; ++v)
-        found = EqualsIgnoringCase((*v)->name, base) || ((*v)->languages && EqualsIgnoringCase((*v)->languages + 1, base));
+        found = EqualsIgnoringCase(Leaf((*v)->identifier), base) || EqualsIgnoringCase((*v)->name ? (*v)->name : "", base);
     if (!found || variant.empty()) return found;
     espeak_VOICE spec{};
     spec.languages = "variant";

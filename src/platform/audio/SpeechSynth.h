@@ -17,9 +17,9 @@ namespace platform {
 // every render starts from the same state, and a line always comes out sample for sample the
 // same, in this run and in the next.
 //
-// Without the library's data, or with speech switched off (SetEnabled(false), or the
-// environment's ROOMCLEAR_SPEECH=off), Available() is false and one warning line says so once;
-// callers then use their placeholders.
+// Without the library or its voice data, or switched off by SetEnabled(false), Available() is
+// false and one warning line says so; callers then use their placeholders. The environment's
+// ROOMCLEAR_SPEECH=off switches speech off from the start, without a warning.
 class SpeechSynth {
 public:
     // Our own processing after the library (trimming, resampling, level, the radio filter). A
