@@ -103,7 +103,11 @@ void BM_FramesWhileLinesSpeak(benchmark::State& state) {
     rows->AddComponent<platform::SubtitleView>()->BuildRows(900.0f, 32.0f, 20);
     platform::AudioSource* voice = platform::GameObject::Create("Voice")->AddComponent<platform::AudioSource>();
     voice->playOnAwake = false;
-    for (int i = 0; i < 64; ++i) engine.Step(1.0f / 60.0f);
+    // One round of every line first: the rows have shown each line and the UI its bands.
+    for (int i = 0; i < 600; ++i) {
+        if (i % 15 == 0) voice->PlayOneShot(lines[(i / 15) % 4], 1.0f);
+        engine.Step(1.0f / 60.0f);
+    }
 
     uint64_t frames = 0;
     const uint64_t before = bench::AllocationCount();

@@ -45,9 +45,20 @@ uint64_t Field(uint64_t hash, const std::string& text) {
 
 uint64_t Field(uint64_t hash, int64_t value) { return Fnv64(hash, &value, sizeof(value)); }
 
+// Four samples a step, each step mixed in by multiply and shift: a flipped bit anywhere changes
+// it, at a fraction of a byte-wise hash's cost (a warm load checks every entry it reads).
 uint32_t Checksum(const std::vector<int16_t>& samples) {
-    const uint64_t h = Fnv64(14695981039346656037ull, samples.data(), samples.size() * sizeof(int16_t));
-    return static_cast<uint32_t>(h ^ (h >> 32));
+    uint64_t h = 0x9e3779b97f4a7c15ull ^ samples.size();
+    const size_t words = samples.size() / 4;
+    for (size_t i = 0; i < words; ++i) {
+        uint64_t w;
+        std::memcpy(&w, samples.data() + i * 4, sizeof(w));
+        h = (h ^ w) * 0xff51afd7ed558ccdull;
+        h ^= h >> 29;
+    }
+    for (size_t i = words * 4; i < samples.size(); ++i) h = (h ^ static_cast<uint16_t>(samples[i])) * 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 32;
+    return static_cast<uint32_t>(h);
 }
 
 bool WriteAll(int fd, const void* data, size_t bytes) {

@@ -152,8 +152,14 @@ bool SpeechSynth::Start() {
     const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
     if (rate <= 0) return false;
     espeak_SetSynthCallback(&Collect);
-    const espeak_VOICE** voices = espeak_ListVoices(nullptr);
-    if (!voices || !voices[0]) return false;
+    for (const espeak_VOICE** v = espeak_ListVoices(nullptr); v && *v; ++v) {
+        voices_.emplace_back(Leaf((*v)->identifier));
+        if ((*v)->name) voices_.emplace_back((*v)->name);
+    }
+    if (voices_.empty()) return false;
+    espeak_VOICE spec{};
+    spec.languages = "variant";
+    for (const espeak_VOICE** v = espeak_ListVoices(&spec); v && *v; ++v) variants_.emplace_back(Leaf((*v)->identifier));
     nativeRate_ = rate;
     libraryVersion_ = std::string("espeak-ng ") + espeak_Info(nullptr);
     started_ = true;
@@ -190,17 +196,12 @@ bool SpeechSynth::HasVoice(std::string_view voice) {
     const std::string_view base = voice.substr(0, plus);
     const std::string_view variant = plus == std::string_view::npos ? std::string_view() : voice.substr(plus + 1);
     if (base.empty() || (plus != std::string_view::npos && variant.empty())) return false;
-    bool found = false;
-    for (const espeak_VOICE** v = espeak_ListVoices(nullptr); v && *v && !found; ++v)
-        found = EqualsIgnoringCase(Leaf((*v)->identifier), base) || EqualsIgnoringCase((*v)->name ? (*v)->name : "", base);
-    if (!found || variant.empty()) return found;
-    espeak_VOICE spec{};
-    spec.languages = "variant";
-    for (const espeak_VOICE** v = espeak_ListVoices(&spec); v && *v; ++v) {
-        const std::string_view id = (*v)->identifier ? (*v)->identifier : "";
-        if (id.size() > 3 && EqualsIgnoringCase(id.substr(3), variant)) return true;
-    }
-    return false;
+    const auto known = [](const std::vector<std::string>& names, std::string_view name) {
+        for (const std::string& n : names)
+            if (EqualsIgnoringCase(n, name)) return true;
+        return false;
+    };
+    return known(voices_, base) && (variant.empty() || known(variants_, variant));
 }
 
 // In the child: set the voice, speak, send the samples, end without running the parent's exit

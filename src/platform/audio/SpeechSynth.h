@@ -60,6 +60,10 @@ private:
     int nativeRate_ = 0;
     int renders_ = 0;
     std::string libraryVersion_;
+    // The library's voices and variants by the names lines give them, read once: listing them
+    // reads the voice files from disk.
+    std::vector<std::string> voices_;
+    std::vector<std::string> variants_;
 };
 
 }  // namespace platform

@@ -32,6 +32,7 @@ void SubtitleView::BuildRows(float width, float rowHeight, int fontSize) {
         text->fontSize = fontSize;
         text->alignment = Text::Alignment::MiddleCenter;
         text->raycastTarget = false;
+        text->text.reserve(kTextCapacity);
         rows[static_cast<size_t>(i)] = text;
         bands[static_cast<size_t>(i)] = backdrop;
         band->SetActive(false);
