@@ -166,4 +166,36 @@ TEST(SpokenLines, AnOrderAndAReportWaitForTheirSpokenClips) {
     EXPECT_EQ(lines.caption(lines.count() - 1)->speaker, "Command");
 }
 
+// An officer answers in his own voice: the first officer's line, over the radio from behind the
+// wall, and the second officer's once the first is down.
+TEST(SpokenLines, AnOfficerOutOfSightAnswersOverTheRadioInHisOwnVoice) {
+    squad_test::SquadWorld w;
+    w.Frames(2);
+    auto first = std::make_shared<AudioClip>(*Captioned("Officer 1", "Copy that.", 0.5f));
+    first->name = "copy_one";
+    auto radio = std::make_shared<AudioClip>(*first);
+    radio->name = "copy_one_radio";
+    first->overRadio = radio;
+    auto second = std::make_shared<AudioClip>(*Captioned("Officer 2", "Copy that.", 0.6f));
+    second->name = "copy_two";
+    first->otherVoices = {second};
+    w.manager->gotItClips = {first};
+    w.manager->replySightMask = 1u;  // Default: the wall between the rooms
+
+    w.manager->SwatSpeak1();
+    EXPECT_STREQ(w.mixer().Last()->clip.c_str(), "copy_one") << "beside the player: his own voice, no radio";
+    w.ai(0)->transform().SetPosition({16.0f, 0.0f, 5.0f});
+    w.manager->SwatSpeak1();
+    EXPECT_STREQ(w.mixer().Last()->clip.c_str(), "copy_one_radio") << "behind the wall: over the radio";
+    w.manager->replySightMask = 0u;
+    w.manager->SwatSpeak1();
+    EXPECT_STREQ(w.mixer().Last()->clip.c_str(), "copy_one") << "with nothing that hides him, he is always heard";
+    w.ai(0)->TakeDamage(500.0f);
+    w.Frames(2);
+    w.manager->SwatSpeak1();
+    EXPECT_STREQ(w.mixer().Last()->clip.c_str(), "copy_two") << "the second officer answers in his voice";
+    EXPECT_EQ(AudioSystem::Of(w.engine).subtitles().caption(AudioSystem::Of(w.engine).subtitles().count() - 1)->speaker,
+              "Officer 2");
+}
+
 }  // namespace
