@@ -686,17 +686,25 @@ SwatAI* AIManager::Speaker() const { return Living0() ? Living0() : Living1(); }
 
 int AIManager::VoiceOf(const SwatAI* officer) const { return officer && officer == Living1() ? 1 : 0; }
 
-// From the player's eyes to the officer's: anything else in the way hides him.
+// From the player's eyes to the officer's: anything but the two of them in the way hides him.
 bool AIManager::SeenByPlayer(SwatAI& officer) const {
     platform::Transform* eyes = player.get();
     if (!eyes || replySightMask == 0) return true;
     const platform::Vector3 up{0.0f, kEyeHeight, 0.0f};
     const platform::Vector3 from = eyes->position() + up;
     const platform::Vector3 to = officer.transform().position() + up;
-    platform::RaycastHit hit;
-    if (!platform::Physics::Linecast(from, to, hit, replySightMask)) return true;
-    platform::Transform* blocker = hit.transform();
-    return blocker && (blocker->root() == officer.transform().root() || blocker->root() == eyes->root());
+    const float distance = platform::Vector3::Distance(from, to);
+    if (!(distance > 1e-3f)) return true;
+    constexpr int kHits = 8;
+    platform::RaycastHit hits[kHits];
+    const int count = platform::Physics::RaycastAll(from, (to - from) / distance, hits, kHits, distance, replySightMask);
+    const platform::Transform* officerRoot = officer.transform().root();
+    const platform::Transform* playerRoot = eyes->root();
+    for (int i = 0; i < count; ++i) {
+        platform::Transform* blocker = hits[i].transform();
+        if (blocker && blocker->root() != officerRoot && blocker->root() != playerRoot) return false;
+    }
+    return true;
 }
 
 // An officer's answer, in his own voice; over the radio when the player cannot see him.

@@ -170,6 +170,10 @@ TEST(SpokenLines, AnOrderAndAReportWaitForTheirSpokenClips) {
 // wall, and the second officer's once the first is down.
 TEST(SpokenLines, AnOfficerOutOfSightAnswersOverTheRadioInHisOwnVoice) {
     squad_test::SquadWorld w;
+    // The rig's wall is for navigation only; here it also stands in the way of the eyes.
+    platform::GameObject* wall = platform::GameObject::Find("wall");
+    ASSERT_NE(wall, nullptr);
+    wall->AddComponent<platform::BoxCollider>()->size = {0.2f, 3.0f, 10.0f};
     w.Frames(2);
     auto first = std::make_shared<AudioClip>(*Captioned("Officer 1", "Copy that.", 0.5f));
     first->name = "copy_one";
