@@ -182,8 +182,8 @@ bool VoiceLibrary::Has(std::string_view id) {
     return LoadLocked().ok() && Find(id);
 }
 
-platform::AudioClipPtr VoiceLibrary::Say(const Line& line, const Speaker& speaker, bool radio,
-                                         platform::SpeechCache& cache) {
+std::shared_ptr<platform::AudioClip> VoiceLibrary::Say(const Line& line, const Speaker& speaker, bool radio,
+                                                       platform::SpeechCache& cache) {
     auto clip = std::make_shared<platform::AudioClip>();
     clip->name = line.id;
     clip->caption = {speaker.caption, line.text, speaker.color};
@@ -209,7 +209,7 @@ platform::AudioClipPtr VoiceLibrary::Make(const Line& line, platform::SpeechCach
     std::vector<std::shared_ptr<platform::AudioClip>> voices;
     for (const int s : line.speakers) {
         const Speaker& speaker = speakers_[static_cast<size_t>(s)];
-        auto said = std::const_pointer_cast<platform::AudioClip>(Say(line, speaker, speaker.radio, cache));
+        std::shared_ptr<platform::AudioClip> said = Say(line, speaker, speaker.radio, cache);
         // Speech alone goes over the radio; a placeholder tone stays as it is.
         if (line.overRadio && !speaker.radio && said->sampleRate == kRate) said->overRadio = Say(line, speaker, true, cache);
         voices.push_back(std::move(said));

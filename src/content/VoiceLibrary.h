@@ -78,7 +78,8 @@ public:
 private:
     platform::AssetError LoadLocked();
     platform::AudioClipPtr Make(const Line& line, platform::SpeechCache& cache);
-    platform::AudioClipPtr Say(const Line& line, const Speaker& speaker, bool radio, platform::SpeechCache& cache);
+    std::shared_ptr<platform::AudioClip> Say(const Line& line, const Speaker& speaker, bool radio,
+                                             platform::SpeechCache& cache);
     const Line* Find(std::string_view id) const;
 
     std::mutex guard_;
