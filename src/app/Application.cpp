@@ -15,6 +15,7 @@
 #include "content/MissionSummary.h"
 #include "content/RunReport.h"
 #include "content/SceneTable.h"
+#include "content/VoiceLibrary.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -98,6 +99,13 @@ int Run(const Options& options) {
     const platform::AssetError layers = platform::LayerMask::Load();
     if (layers.failed()) {
         std::fprintf(stderr, "%s\n", layers.message.c_str());
+        return 1;
+    }
+
+    // The voice files likewise: a refused one stops the run before any scene names its lines.
+    const platform::AssetError voices = content::VoiceLibrary::Instance().Load();
+    if (voices.failed()) {
+        std::fprintf(stderr, "%s\n", voices.message.c_str());
         return 1;
     }
 

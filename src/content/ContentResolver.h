@@ -4,8 +4,9 @@
 
 namespace content {
 
-// Resolves what the field tables leave to content: clips by their placeholder description and
-// layer masks by the names of assets/layers.json.
+// Resolves what the field tables leave to content: clips (a voice line by its id, see
+// VoiceLibrary; other sounds by their placeholder description) and layer masks by the names of
+// assets/layers.json.
 class ContentResolver : public platform::FieldResolver {
 public:
     static const ContentResolver& Instance();

@@ -190,6 +190,8 @@ void BuildSettings(const UiLayout& ui, Player& player, GameManager& gm) {
     settings->qualityIndex = platform::QualitySettings::GetQualityLevel();
     settings->sensSlider = built.Get<platform::Slider>("SensitivitySlider");
     settings->aimSensSlider = built.Get<platform::Slider>("AimSensitivitySlider");
+    if (platform::GameObject* button = built.Object("SubtitlesButton"))
+        settings->subtitlesLabel = button->GetComponentInChildren<platform::Text>();
 
     platform::GameObject* fps = platform::GameObject::Create("FPSDisplay");
     fps->AddComponent<FPSDisplay>()->display_Text = built.Get<platform::Text>("FPSText");

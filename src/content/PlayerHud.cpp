@@ -9,13 +9,17 @@
 #include "content/ActionTable.h"
 #include "content/LayerNames.h"
 #include "interaction/HandleInteraction.h"
+#include "lobby/PrefKeys.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/packages/FloatingJoystick.h"
 #include "platform/packages/TouchControlsToggle.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SubtitleView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRenderer.h"
 #include "player/InventoryButtons.h"
@@ -336,6 +340,12 @@ platform::GameObject* PlayerHud::Build(Player& player) const {
     fadeImage->color = fadeColor;
     fadeImage->raycastTarget = false;
     player.image = fadeImage;
+
+    // The spoken lines' subtitles, over the fade: a line said while the screen is dark still reads.
+    platform::GameObject* subtitles = UiObject("Subtitles", top, {.anchor = {0.5f, 0.0f}, .size = {900.0f, 96.0f}, .position = {0.0f, 150.0f}});
+    platform::SubtitleView* view = subtitles->AddComponent<platform::SubtitleView>();
+    view->BuildRows(900.0f, 32.0f, 20);
+    platform::AudioSystem::Of(root->engine()).subtitles().enabled = platform::Prefs::GetInt(PrefKeys::Subtitles, 1) != 0;
     return root;
 }
 

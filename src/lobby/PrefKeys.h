@@ -11,6 +11,7 @@
 // | SwatColor2 .. SwatColor6              | int    | 0 (1 = bought)               |
 // | QualityValue                          | int    | the panel's current quality  |
 // | Sensitivity, AimSensitivity           | float  | the sliders' current values  |
+// | Subtitles                             | int    | 1 (0 = spoken lines unshown) |
 struct PrefKeys {
     static constexpr const char* Dollars = "Dollars";
 
@@ -49,4 +50,5 @@ struct PrefKeys {
     static constexpr const char* QualityValue = "QualityValue";
     static constexpr const char* Sensitivity = "Sensitivity";
     static constexpr const char* AimSensitivity = "AimSensitivity";
+    static constexpr const char* Subtitles = "Subtitles";
 };

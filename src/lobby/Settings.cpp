@@ -1,9 +1,12 @@
 #include "lobby/Settings.h"
 
 #include "lobby/PrefKeys.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/GameObject.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "player/Player.h"
 
 using platform::Prefs;
@@ -19,7 +22,8 @@ const platform::MessageTable& Settings::Messages() {
                                                     .Add("ChangeQualityLevel", &Settings::ChangeQualityLevel)
                                                     .Add("SaveQuality", &Settings::SaveQuality)
                                                     .Add("SetSensitivity", &Settings::SetSensitivity)
-                                                    .Add("SetAimSensitivity", &Settings::SetAimSensitivity);
+                                                    .Add("SetAimSensitivity", &Settings::SetAimSensitivity)
+                                                    .Add("ToggleSubtitles", &Settings::ToggleSubtitles);
     return table;
 }
 
@@ -30,6 +34,7 @@ void Settings::Awake() {
     if (sensSlider) sensSlider->SetValueWithoutNotify(Prefs::GetFloat(PrefKeys::Sensitivity, sensSlider->value()));
     if (aimSensSlider)
         aimSensSlider->SetValueWithoutNotify(Prefs::GetFloat(PrefKeys::AimSensitivity, aimSensSlider->value()));
+    ShowSubtitles(Prefs::GetInt(PrefKeys::Subtitles, 1) != 0);
     GiveToPlayer();
 }
 
@@ -60,4 +65,15 @@ void Settings::GiveToPlayer() const {
     if (!player) return;
     if (sensSlider) player->sensitivity = sensSlider->value();
     if (aimSensSlider) player->aimSensitivity = aimSensSlider->value();
+}
+
+void Settings::ToggleSubtitles() {
+    const bool on = !platform::AudioSystem::Of(gameObject().engine()).subtitles().enabled;
+    ShowSubtitles(on);
+    Prefs::SetInt(PrefKeys::Subtitles, on ? 1 : 0);
+}
+
+void Settings::ShowSubtitles(bool on) const {
+    platform::AudioSystem::Of(gameObject().engine()).subtitles().enabled = on;
+    if (subtitlesLabel) subtitlesLabel->text = on ? "On" : "Off";
 }

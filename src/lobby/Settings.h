@@ -6,11 +6,13 @@
 
 namespace platform {
 class Slider;
+class Text;
 }
 class Player;
 
-// The settings panel beside the mission player: the graphics quality preset and the two look
-// sensitivities. It restores the stored values when created and stores each change.
+// The settings panel beside the mission player: the graphics quality preset, the two look
+// sensitivities and the subtitles switch. It restores the stored values when created and
+// stores each change.
 class Settings : public platform::Component {
 public:
     PLATFORM_MESSAGES
@@ -20,6 +22,7 @@ public:
     int qualityIndex = 0;                       // the scene's value is the default preset
     platform::Ref<platform::Slider> sensSlider;
     platform::Ref<platform::Slider> aimSensSlider;
+    platform::Ref<platform::Text> subtitlesLabel;  // the switch's label: "On" or "Off"
 
     void Awake() override;
     void Start() override;
@@ -29,7 +32,9 @@ public:
     void SaveQuality();
     void SetSensitivity();
     void SetAimSensitivity();
+    void ToggleSubtitles();
 
 private:
     void GiveToPlayer() const;
+    void ShowSubtitles(bool on) const;
 };

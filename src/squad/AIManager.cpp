@@ -684,31 +684,57 @@ SwatAI* AIManager::Living1() const { return swat1.get(); }
 
 SwatAI* AIManager::Speaker() const { return Living0() ? Living0() : Living1(); }
 
-namespace {
-void Say(SwatAI* speaker, const std::vector<platform::AudioClipPtr>& clips, float volume) {
+int AIManager::VoiceOf(const SwatAI* officer) const { return officer && officer == Living1() ? 1 : 0; }
+
+// From the player's eyes to the officer's: anything but the two of them in the way hides him.
+bool AIManager::SeenByPlayer(SwatAI& officer) const {
+    platform::Transform* eyes = player.get();
+    if (!eyes || replySightMask == 0) return true;
+    const platform::Vector3 up{0.0f, kEyeHeight, 0.0f};
+    const platform::Vector3 from = eyes->position() + up;
+    const platform::Vector3 to = officer.transform().position() + up;
+    const float distance = platform::Vector3::Distance(from, to);
+    if (!(distance > 1e-3f)) return true;
+    constexpr int kHits = 8;
+    platform::RaycastHit hits[kHits];
+    const int count = platform::Physics::RaycastAll(from, (to - from) / distance, hits, kHits, distance, replySightMask);
+    const platform::Transform* officerRoot = officer.transform().root();
+    const platform::Transform* playerRoot = eyes->root();
+    for (int i = 0; i < count; ++i) {
+        platform::Transform* blocker = hits[i].transform();
+        if (blocker && blocker->root() != officerRoot && blocker->root() != playerRoot) return false;
+    }
+    return true;
+}
+
+// An officer's answer, in his own voice; over the radio when the player cannot see him.
+void AIManager::Reply(const std::vector<platform::AudioClipPtr>& clips, float volume) {
+    SwatAI* speaker = Speaker();
     if (!speaker) return;
     const platform::AudioClipPtr* clip = ClipAt(clips, Pick(clips.size()));
     if (!clip) return;
-    if (platform::AudioSource* source = speaker->swatAudioSource.get()) source->PlayOneShot(*clip, volume);
+    const platform::AudioClipPtr& said = platform::AudioClip::Spoken(*clip, VoiceOf(speaker), !SeenByPlayer(*speaker));
+    if (platform::AudioSource* source = speaker->swatAudioSource.get()) source->PlayOneShot(said, volume);
 }
-}  // namespace
 
-void AIManager::SwatSpeak1() { Say(Speaker(), gotItClips, 1.0f); }
+void AIManager::SwatSpeak1() { Reply(gotItClips, 1.0f); }
 
 void AIManager::SwatSpeak2() {
-    if (door && door->isLocked) Say(Speaker(), doorLockedClips, commandVolume);
+    if (door && door->isLocked) Reply(doorLockedClips, commandVolume);
 }
 
-void AIManager::SwatSpeak3() { Say(Speaker(), goingInClips, commandVolume); }
+void AIManager::SwatSpeak3() { Reply(goingInClips, commandVolume); }
 
 void AIManager::PlayWarnAudio() {
     SwatAI* speaker = Speaker();
     if (!speaker) return;
-    const platform::AudioClipPtr* clip = ClipAt(warnClips, Pick(warnClips.size()));
-    if (!clip) return;
-    if (platform::AudioSource* source = speaker->swatAudioSource.get()) source->PlayOneShot(*clip, warnVolume);
+    const platform::AudioClipPtr* picked = ClipAt(warnClips, Pick(warnClips.size()));
+    if (!picked) return;
+    // The shout is heard where he stands, in his voice; the volume lasts as long as it sounds.
+    const platform::AudioClipPtr& clip = platform::AudioClip::Spoken(*picked, VoiceOf(speaker), false);
+    if (platform::AudioSource* source = speaker->swatAudioSource.get()) source->PlayOneShot(clip, warnVolume);
     if (platform::BoxCollider* box = speaker->warnAudioCollider.get()) box->size = {audioColliderSize, 1.0f, audioColliderSize};
-    Invoke(kSetDefaultSize, (*clip)->length());
+    Invoke(kSetDefaultSize, clip->length());
 }
 
 void AIManager::SetDefaultSize() {

@@ -48,6 +48,7 @@ public:
     static constexpr float kResumeDelay = 0.5f;         // IsStoppedFalse after a door on the way
     static constexpr float kSecondEntryDelay = 0.6f;    // MoveSwat2
     static constexpr int kShotgunOrderClip = 4;
+    static constexpr float kEyeHeight = 1.6f;  // of the player and the officers, for a reply's sight line
     static constexpr int kAggressivePercent = 60;
     static constexpr int kLockedPercent = 20;
 
@@ -108,6 +109,8 @@ public:
     std::vector<platform::AudioClipPtr> goingInClips;
     std::vector<platform::AudioClipPtr> goThereClips;
     float commandVolume = 1.0f;
+    // What hides an officer from the player: an officer behind it answers over the radio.
+    uint32_t replySightMask = 0;
     bool doOnce2 = true;
     bool isBreaching = false;
     std::vector<const platform::Prefab*> enemies;
@@ -178,6 +181,10 @@ public:
     SwatAI* Living1() const;
     // The voice of the squad: officer 0 if he lives, else officer 1.
     SwatAI* Speaker() const;
+    // The speaker's voice in the officers' voice sets (the first officer's is 0).
+    int VoiceOf(const SwatAI* officer) const;
+    bool SeenByPlayer(SwatAI& officer) const;
+    void Reply(const std::vector<platform::AudioClipPtr>& clips, float volume);
 
 private:
     bool CastCommandRay(platform::RaycastHit& out) const;

@@ -20,6 +20,7 @@ const platform::FieldTable& AIManager::Fields() {
 
         .Group("Command ray")
         .LayerMask("mask", &M::mask)
+        .LayerMask("replySightMask", &M::replySightMask)
         .Float("maxDistance", &M::maxDistance, {.min = 0.1, .max = 1000.0, .unit = "m"})
 
         .Group("Voices")

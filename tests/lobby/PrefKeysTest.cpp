@@ -15,7 +15,7 @@ TEST(PrefKeys, TheCompleteTableWithItsExactNames) {
         "SuburbHostage", "SuburbHostile",   "SuburbBomb",      "HospitalHostage", "HospitalHostile",
         "HospitalBomb",  "M16L",            "AK47L",           "MP5L",         "FBSL",         "M4L",
         "EDER22L",       "SwatColor2",      "SwatColor3",      "SwatColor4",   "SwatColor5",   "SwatColor6",
-        "QualityValue",  "Sensitivity",     "AimSensitivity"};
+        "QualityValue",  "Sensitivity",     "AimSensitivity",  "Subtitles"};
     std::vector<std::string> table = {PrefKeys::Dollars};
     for (const char* k : PrefKeys::Levels) table.emplace_back(k);
     for (const char* k : PrefKeys::Grades) table.emplace_back(k);
@@ -24,6 +24,7 @@ TEST(PrefKeys, TheCompleteTableWithItsExactNames) {
     table.emplace_back(PrefKeys::QualityValue);
     table.emplace_back(PrefKeys::Sensitivity);
     table.emplace_back(PrefKeys::AimSensitivity);
+    table.emplace_back(PrefKeys::Subtitles);
     EXPECT_EQ(table, expected);
     EXPECT_EQ(std::set<std::string>(table.begin(), table.end()).size(), table.size());
     EXPECT_STREQ(PrefKeys::NoGrade, "-");

@@ -2,8 +2,10 @@
 
 #include "LobbyWorld.h"
 #include "lobby/Settings.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "player/Player.h"
 
 using namespace platform;
@@ -108,6 +110,34 @@ TEST(Settings, QualityAppliesAtOnceButIsStoredOnlyBySaveWhileSlidersStoreAtOnce)
     again.settings->ChangeQualityLevel(2);
     again.settings->SaveQuality();
     EXPECT_EQ(Prefs::GetInt(PrefKeys::QualityValue, -1), 2);
+}
+
+// The subtitles switch: on at first launch without writing anything, each press flips it and
+// stores it, and the next load starts from what was stored.
+TEST(Settings, SubtitlesAreOnUntilSwitchedOffAndStayAsLeft) {
+    LobbyWorld w;
+    {
+        SettingsPanel p(true);
+        Text* label = LobbyWorld::Object("SubtitlesLabel")->AddComponent<Text>();
+        p.settings->subtitlesLabel = label;
+        p.settings->Awake();
+        w.Step();
+        Subtitles& subtitles = AudioSystem::Of(*Engine::Current()).subtitles();
+        EXPECT_TRUE(subtitles.enabled);
+        EXPECT_EQ(label->text, "On");
+        EXPECT_FALSE(Prefs::HasKey(PrefKeys::Subtitles));
+        p.settings->ToggleSubtitles();
+        EXPECT_FALSE(subtitles.enabled);
+        EXPECT_EQ(label->text, "Off");
+        EXPECT_EQ(Prefs::GetInt(PrefKeys::Subtitles, -1), 0);
+    }
+    Engine next;
+    SettingsPanel again(true);
+    next.Step(1.0f / 60.0f);
+    EXPECT_FALSE(AudioSystem::Of(next).subtitles().enabled) << "restored off";
+    again.settings->ToggleSubtitles();
+    EXPECT_TRUE(AudioSystem::Of(next).subtitles().enabled);
+    EXPECT_EQ(Prefs::GetInt(PrefKeys::Subtitles, -1), 1);
 }
 
 }  // namespace

@@ -29,4 +29,13 @@ AudioClipPtr AudioClip::Placeholder(std::string name, float seconds) {
     return Create(std::move(name), std::move(samples), kPlaceholderRate);
 }
 
+const AudioClipPtr& AudioClip::Spoken(const AudioClipPtr& clip, int voice, bool radio) {
+    if (!clip) return clip;
+    const AudioClipPtr& said =
+        voice > 0 && static_cast<size_t>(voice) <= clip->otherVoices.size() && clip->otherVoices[static_cast<size_t>(voice - 1)]
+            ? clip->otherVoices[static_cast<size_t>(voice - 1)]
+            : clip;
+    return radio && said->overRadio ? said->overRadio : said;
+}
+
 }  // namespace platform

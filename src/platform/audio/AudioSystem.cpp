@@ -114,6 +114,11 @@ void AudioSystem::StartVoice(AudioSource& source, const AudioClipPtr& clip, floa
 
     voices_.push_back(std::move(v));
     mixer_->StartVoice(start);
+    // A spoken line shows for as long as it sounds; a held (pitch 0) line for its length.
+    if (!clip->caption.empty()) {
+        const double rate = std::fabs(static_cast<double>(pitch));
+        subtitles_.Show(clip, static_cast<double>(clip->length()) / (rate > 1e-3 ? rate : 1.0));
+    }
 }
 
 void AudioSystem::Finish(size_t index, bool finished) {
@@ -168,6 +173,7 @@ VoiceState AudioSystem::StateOf(const Voice& v, const AudioSource& source) const
 
 void AudioSystem::Advance(float realSeconds) {
     const double dt = std::isfinite(realSeconds) && realSeconds > 0.0f ? realSeconds : 0.0;
+    subtitles_.Advance(dt);
     for (size_t i = 0; i < voices_.size();) {
         Voice& v = voices_[i];
         const AudioSource* source = v.source.get();

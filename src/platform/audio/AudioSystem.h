@@ -6,6 +6,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/Subtitles.h"
 #include "platform/core/EngineService.h"
 #include "platform/core/Ref.h"
 
@@ -36,6 +37,9 @@ public:
     // Moves every playing voice on by this many real seconds (the frame does it itself).
     void Advance(float realSeconds);
     int voiceCount() const { return static_cast<int>(voices_.size()); }
+    // The captions of the spoken clips playing now.
+    Subtitles& subtitles() { return subtitles_; }
+    const Subtitles& subtitles() const { return subtitles_; }
 
     // How much of a sound's volume reaches the listener: full within minDistance, falling as
     // minDistance / distance beyond it, nothing past maxDistance, blended with the flat sound by
@@ -74,6 +78,7 @@ private:
     std::unique_ptr<AudioMixer> mixer_;
     std::vector<Voice> voices_;
     std::vector<AudioListener*> listeners_;
+    Subtitles subtitles_;
     uint32_t nextVoice_ = 1;
 };
 
