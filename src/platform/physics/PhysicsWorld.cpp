@@ -942,8 +942,7 @@ void PhysicsWorld::SweepContinuous(Rigidbody& rb, Vector3 start) {
     };
     Callback cb(from, to, this, radius);
     btSphereShape sphere(radius);
-    world_->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
-                            btTransform(btQuaternion::getIdentity(), to), cb, 0.0f);
+    SweepTest(sphere, from, to, cb, radius * 0.999f);
     if (!cb.hasHit()) return;
     btVector3 normal = cb.m_hitNormalWorld;
     if (normal.dot(to - from) > 0.0f) normal = -normal;
@@ -1267,6 +1266,155 @@ void PhysicsWorld::ForEachInBox(Vector3 min, Vector3 max, uint32_t mask, Visit&&
     }
 }
 
+namespace {
+// How far outside its own box a shape must lie from a ray or sweep for the narrow test to be
+// skipped: far above the narrow tests' tolerances (a tenth of a millimetre and less), so only
+// shapes those tests could never report are left out.
+constexpr float kAlongSlack = 0.01f;
+}  // namespace
+
+// The trees, the order within them and the test of each node are those of Bullet's own ray and
+// sweep tests (the moving tree first, each node's second child before its first), so hits come
+// out in the same order and ties go the same way. A leaf whose shape's own box (narrower than the
+// leaf's fattened one), grown by the cast shape's box and the slack, the segment misses could not
+// be hit; it is left out before the narrow test, which for a shape skimmed by the sweep (the floor
+// under a walking character) is most of a query's cost.
+template <class Visit>
+void PhysicsWorld::ForEachAlong(const btVector3& from, const btVector3& to, const btVector3& castMin,
+                                const btVector3& castMax, Visit&& visit) {
+    const btVector3 motion = to - from;
+    const btVector3 dir = motion.fuzzyZero() ? btVector3(0.0f, 0.0f, 0.0f) : motion.normalized();
+    btVector3 inverse;
+    unsigned int signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = dir[i] == 0.0f ? static_cast<btScalar>(BT_LARGE_FLOAT) : 1.0f / dir[i];
+        signs[i] = inverse[i] < 0.0f;
+    }
+    const float lambdaMax = dir.dot(motion);
+    const btVector3 slack(kAlongSlack, kAlongSlack, kAlongSlack);
+    for (const btDbvt& tree : broadphase_->m_sets) {
+        if (!tree.m_root) continue;
+        nodeStack_.clear();
+        nodeStack_.push_back(tree.m_root);
+        while (!nodeStack_.empty()) {
+            const btDbvtNode* n = nodeStack_.back();
+            nodeStack_.pop_back();
+            btVector3 bounds[2] = {n->volume.Mins() - castMax, n->volume.Maxs() - castMin};
+            float tmin = 1.0f;
+            if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, lambdaMax)) continue;
+            if (n->isinternal()) {
+                nodeStack_.push_back(n->childs[0]);
+                nodeStack_.push_back(n->childs[1]);
+                continue;
+            }
+            const auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            object->getCollisionShape()->getAabb(object->getWorldTransform(), bounds[0], bounds[1]);
+            bounds[0] -= castMax + slack;
+            bounds[1] -= castMin - slack;
+            if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, lambdaMax)) continue;
+            if (!visit(*object)) return;
+        }
+    }
+}
+
+namespace {
+// Shapes SphereTouches answers from their own measures, without a Bullet test.
+bool TellsTouch(const btCollisionObject& object) {
+    const int type = object.getCollisionShape()->getShapeType();
+    return type == SPHERE_SHAPE_PROXYTYPE || type == BOX_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE;
+}
+}  // namespace
+
+template <class Callback>
+void PhysicsWorld::RayTest(const btVector3& from, const btVector3& to, Callback& callback) {
+    const btTransform fromPose(btQuaternion::getIdentity(), from);
+    const btTransform toPose(btQuaternion::getIdentity(), to);
+    const btVector3 point(0.0f, 0.0f, 0.0f);
+    ForEachAlong(from, to, point, point, [&](btCollisionObject& object) {
+        if (callback.m_closestHitFraction == 0.0f) return false;
+        if (callback.needsCollision(object.getBroadphaseHandle()))
+            btCollisionWorld::rayTestSingle(fromPose, toPose, &object, object.getCollisionShape(),
+                                            object.getWorldTransform(), callback);
+        return true;
+    });
+}
+
+namespace {
+// Whether the segment from + dir * t (dir of unit length, t from 0 to length) plainly enters the
+// box from outside: its start lies a millimetre or more outside the box, and a point of it lies a
+// millimetre or more inside. A ray test reports such a box whatever its rounding; anything closer
+// is left to the ray test itself.
+bool PlainlyEntersBox(const btTransform& pose, const btVector3& halfExtents, const btVector3& from,
+                      const btVector3& dir, float length) {
+    constexpr float kPlain = 1e-3f;
+    const btVector3 o = pose.invXform(from);
+    const btVector3 d = dir * pose.getBasis();  // into the box's frame
+    float outside = -BT_LARGE_FLOAT;
+    float enter = 0.0f, exit = length;
+    for (int i = 0; i < 3; ++i) {
+        outside = std::max(outside, std::fabs(o[i]) - halfExtents[i]);
+        if (std::fabs(d[i]) < 1e-6f) {
+            if (std::fabs(o[i]) > halfExtents[i] - kPlain) return false;
+            continue;
+        }
+        float t0 = (-halfExtents[i] - o[i]) / d[i];
+        float t1 = (halfExtents[i] - o[i]) / d[i];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        exit = std::min(exit, t1);
+    }
+    if (!(outside >= kPlain) || !(enter < exit)) return false;
+    const btVector3 middle = o + d * (0.5f * (enter + exit));
+    for (int i = 0; i < 3; ++i)
+        if (!(std::fabs(middle[i]) <= halfExtents[i] - kPlain)) return false;
+    return true;
+}
+}  // namespace
+
+template <class Callback>
+bool PhysicsWorld::RayTestAny(const btVector3& from, const btVector3& to, Callback& callback) {
+    const btTransform fromPose(btQuaternion::getIdentity(), from);
+    const btTransform toPose(btQuaternion::getIdentity(), to);
+    const btVector3 point(0.0f, 0.0f, 0.0f);
+    const float length = (to - from).length();
+    const btVector3 dir = (to - from) / length;
+    bool found = false;
+    ForEachAlong(from, to, point, point, [&](btCollisionObject& object) {
+        if (!callback.needsCollision(object.getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = object.getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+            PlainlyEntersBox(object.getWorldTransform(), static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(),
+                             from, dir, length)) {
+            found = true;
+            return false;
+        }
+        btCollisionWorld::rayTestSingle(fromPose, toPose, &object, shape, object.getWorldTransform(), callback);
+        found = callback.hasHit();
+        return !found;
+    });
+    return found;
+}
+
+template <class Callback>
+void PhysicsWorld::SweepTest(const btConvexShape& shape, const btVector3& from, const btVector3& to,
+                             Callback& callback, float startRadius) {
+    const btTransform fromPose(btQuaternion::getIdentity(), from);
+    const btTransform toPose(btQuaternion::getIdentity(), to);
+    // The shape does not turn on its way: its box about its centre is the whole of its reach.
+    btVector3 castMin, castMax;
+    shape.getAabb(btTransform::getIdentity(), castMin, castMax);
+    ForEachAlong(from, to, castMin, castMax, [&](btCollisionObject& object) {
+        if (callback.m_closestHitFraction == 0.0f) return false;
+        if (startRadius >= 0.0f && TellsTouch(object) && SphereTouches(FromBt(from), startRadius, object))
+            return true;
+        if (callback.needsCollision(object.getBroadphaseHandle()))
+            btCollisionWorld::objectQuerySingle(&shape, fromPose, toPose, &object, object.getCollisionShape(),
+                                                object.getWorldTransform(), callback, 0.0f);
+        return true;
+    });
+}
+
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, uint32_t mask) {
     if (!origin.IsFinite() || !direction.IsFinite() || std::isnan(maxDistance)) {
         Log::Debug("Physics.Raycast: non-finite origin, direction or distance; no hit");
@@ -1279,16 +1427,15 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * length);
     RayCallback cb(from, to, mask);
-    world_->rayTest(from, to, cb);
+    if (!hit) return RayTestAny(from, to, cb);
+    RayTest(from, to, cb);
     if (!cb.hasHit()) return false;
-    if (hit) {
-        btVector3 n = cb.m_hitNormalWorld;
-        if (n.dot(ToBt(dir)) > 0.0f) n = -n;  // a mesh's back face
-        hit->collider = ColliderOf(cb.m_collisionObject);
-        hit->point = FromBt(cb.m_hitPointWorld);
-        hit->normal = FromBt(n.normalized());
-        hit->distance = cb.m_closestHitFraction * length;
-    }
+    btVector3 n = cb.m_hitNormalWorld;
+    if (n.dot(ToBt(dir)) > 0.0f) n = -n;  // a mesh's back face
+    hit->collider = ColliderOf(cb.m_collisionObject);
+    hit->point = FromBt(cb.m_hitPointWorld);
+    hit->normal = FromBt(n.normalized());
+    hit->distance = cb.m_closestHitFraction * length;
     return true;
 }
 
@@ -1305,7 +1452,7 @@ int PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, RaycastHit* buff
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * length);
     AllRayCallback cb(from, to, length, mask, buffer, capacity);
-    world_->rayTest(from, to, cb);
+    RayTest(from, to, cb);
     return cb.count;
 }
 
@@ -1339,8 +1486,7 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
     const btVector3 to = ToBt(origin + dir * length);
     Callback cb(from, to, mask, this, origin, radius);
     btSphereShape sphere(radius);
-    world_->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
-                            btTransform(btQuaternion::getIdentity(), to), cb, 0.0f);
+    SweepTest(sphere, from, to, cb, radius * 0.999f);
     if (!cb.hasHit()) return false;
     if (hit) {
         btVector3 n = cb.m_hitNormalWorld;
@@ -1405,8 +1551,7 @@ bool PhysicsWorld::SweepSolid(const btConvexShape& shape, Vector3 from, Vector3 
         Reach(FromBt(lo + low), FromBt(hi + high));
     }
     Callback cb(f, t, &mover.transform());
-    world_->convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), f), btTransform(btQuaternion::getIdentity(), t),
-                            cb, 0.0f);
+    SweepTest(shape, f, t, cb);
     if (!cb.hasHit()) return false;
     fraction = cb.m_closestHitFraction;
     normal = FromBt(cb.m_hitNormalWorld.normalized());
@@ -1427,7 +1572,7 @@ bool PhysicsWorld::SurfaceBelow(Vector3 point, float depth, const CharacterContr
     const btVector3 to = ToBt(point - Vector3(0.0f, depth, 0.0f));
     Reach(Vector3::Min(FromBt(from), FromBt(to)), Vector3::Max(FromBt(from), FromBt(to)));
     Callback cb(from, to, &mover.transform());
-    world_->rayTest(from, to, cb);
+    RayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     btVector3 n = cb.m_hitNormalWorld;
     if (n.y() < 0.0f) n = -n;
@@ -1439,6 +1584,7 @@ Vector3 PhysicsWorld::Depenetrate(const CharacterController& mover, Vector3 cent
     btCollisionObject* self = mover.object_.get();
     const btCollisionShape* shape = mover.shape_.get();
     Vector3 moved;
+    const btVector3 slack(1e-3f, 1e-3f, 1e-3f);
     for (int iteration = 0; iteration < 4; ++iteration) {
         self->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center + moved)));
         btVector3 lo, hi;
@@ -1450,6 +1596,10 @@ Vector3 PhysicsWorld::Depenetrate(const CharacterController& mover, Vector3 cent
         ForEachInBox(FromBt(lo), FromBt(hi), Physics::kAllLayers, [&](const btCollisionObject& object) {
             if (!(GroupOf(object.getBroadphaseHandle()) & (kGroupSolid | kGroupProxy))) return true;
             if (BelongsTo(*ColliderOf(&object), mover.transform())) return true;
+            // A shape whose own box keeps clear of the capsule's cannot be pushed out of.
+            btVector3 objectMin, objectMax;
+            object.getCollisionShape()->getAabb(object.getWorldTransform(), objectMin, objectMax);
+            if (!BoxesMeet(objectMin - slack, objectMax + slack, lo, hi)) return true;
             world_->contactPairTest(self, const_cast<btCollisionObject*>(&object), deepest);
             return true;
         });
