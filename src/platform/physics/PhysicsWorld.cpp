@@ -76,22 +76,15 @@ bool BoxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform&
     const btMatrix3x3& A = ta.getBasis();
     const btMatrix3x3& B = tb.getBasis();
     const btVector3 d = tb.getOrigin() - ta.getOrigin();
-    // One box's centre well inside the other (a leaf inside its triggers, a door in its
-    // doorway's volume): they overlap, and none of the fifteen axes below could part them, the
-    // margin being far above their rounding. Most touching pairs end here, cheaply.
     constexpr float kInside = 1e-3f;
-    if (std::fabs(d.dot(A.getColumn(0))) <= ea[0] - kInside && std::fabs(d.dot(A.getColumn(1))) <= ea[1] - kInside &&
-        std::fabs(d.dot(A.getColumn(2))) <= ea[2] - kInside)
-        return true;
-    if (std::fabs(d.dot(B.getColumn(0))) <= eb[0] - kInside && std::fabs(d.dot(B.getColumn(1))) <= eb[1] - kInside &&
-        std::fabs(d.dot(B.getColumn(2))) <= eb[2] - kInside)
-        return true;
     const bool unrotated = IsIdentity(A) && IsIdentity(B);
-    if (unrotated && Below(ea, kLargeExtent) && Below(eb, kLargeExtent)) {
+    const bool plain = unrotated && Below(ea, kLargeExtent) && Below(eb, kLargeExtent);
+    if (plain) {
         // Unrotated boxes (most of a level): each of the fifteen axes below compares one centre
         // distance |d_k| (or 0) with at least the two extents on that axis, plus terms a
         // millionth of the boxes' size, so a millimetre clear of the sum on every axis they
-        // overlap, and a millimetre beyond it on one they are apart.
+        // overlap, and a millimetre beyond it on one they are apart. (A centre inside the other
+        // box, the test below, is clear on every axis here.)
         bool clear = true;
         for (int k = 0; k < 3; ++k) {
             const float gap = std::fabs(d[k]) - (ea[k] + eb[k]);
@@ -99,6 +92,16 @@ bool BoxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform&
             if (gap > -kInside) clear = false;
         }
         if (clear) return true;
+    } else {
+        // One box's centre well inside the other (a leaf inside its triggers, a door in its
+        // doorway's volume): they overlap, and none of the fifteen axes below could part them,
+        // the margin being far above their rounding. Most touching pairs end here, cheaply.
+        if (std::fabs(d.dot(A.getColumn(0))) <= ea[0] - kInside &&
+            std::fabs(d.dot(A.getColumn(1))) <= ea[1] - kInside && std::fabs(d.dot(A.getColumn(2))) <= ea[2] - kInside)
+            return true;
+        if (std::fabs(d.dot(B.getColumn(0))) <= eb[0] - kInside &&
+            std::fabs(d.dot(B.getColumn(1))) <= eb[1] - kInside && std::fabs(d.dot(B.getColumn(2))) <= eb[2] - kInside)
+            return true;
     }
     float R[3][3], AbsR[3][3], t[3];
     if (unrotated) {
@@ -490,7 +493,7 @@ void PhysicsWorld::RemoveFromBullet(Collider& c) {
     c.inBullet_ = false;
 }
 
-bool PhysicsWorld::Unchanged(const Collider& c) const {
+inline bool PhysicsWorld::Unchanged(const Collider& c) const {
     const Transform& t = c.transform();
     if (!c.synced_ || t.poseVersion() != c.syncedVersion_ || t.parent() != c.syncedParent_) return false;
     if (c.isTrigger != c.builtTrigger_ || c.ShapeOutdated()) return false;
@@ -1090,7 +1093,9 @@ void PhysicsWorld::SyncTransforms() {
 // ---- the step ----
 
 void PhysicsWorld::SyncAll() {
-    for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+    // Most colliders stand still: their check is made here, without a call per collider.
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        if (!Unchanged(*colliders_[i])) SyncCollider(*colliders_[i]);
 }
 
 void PhysicsWorld::OnPhysics(float deltaTime) {
