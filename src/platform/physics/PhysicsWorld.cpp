@@ -332,6 +332,7 @@ PhysicsWorld::PhysicsWorld() {
     entered_.reserve(256);
     nodeStack_.reserve(256);
     fresh_.reserve(256);
+    sweepStarts_.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -1031,6 +1032,7 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
 void PhysicsWorld::StepBodies(float deltaTime) {
     if (dynamicBodies_ <= 0) return;
     SolidsChanged();  // bodies move, and their contacts push kinematic solids' proxies
+    bodiesStepped_ = true;
     const float limit = maxSubstep > 1e-4f ? maxSubstep : 1.0f / 60.0f;
     const int steps = std::clamp(static_cast<int>(std::ceil(deltaTime / limit - 1e-4f)), 1, 16);
     const float h = deltaTime / static_cast<float>(steps);
@@ -1178,9 +1180,27 @@ bool PhysicsWorld::Touching(const btCollisionObject& a, const btCollisionObject&
     return touch.touching;
 }
 
+// The broadphase hands a box in its moving tree to the fixed tree when its stage comes round
+// again without a move, its stage turning at each pair update. Stepping bodies updates the pairs
+// once more a frame (each substep), so a box moved once a frame (a rolling body, the mover) would
+// go to the fixed tree at every trigger pass and come back at its next move, freeing and
+// allocating tree nodes each time. Boxes moved since the bodies' last pair update keep their
+// place in the moving tree for this pass, as they would with one pair update a frame.
+void PhysicsWorld::KeepMovingBoxes() {
+    btDbvtBroadphase& bp = *broadphase_;
+    const int next = (bp.m_stageCurrent + 1) % btDbvtBroadphase::STAGECOUNT;
+    while (btDbvtProxy* proxy = bp.m_stageRoots[next]) {
+        Unlink(proxy, bp.m_stageRoots[next]);
+        proxy->stage = bp.m_stageCurrent;
+        Link(proxy, bp.m_stageRoots[bp.m_stageCurrent]);
+    }
+}
+
 void PhysicsWorld::DetectTriggers() {
     // The boxes are current (the syncs above set them from this frame's sizes and poses);
     // bring the pair list up to date with them before looking.
+    if (bodiesStepped_) KeepMovingBoxes();
+    bodiesStepped_ = false;
     broadphase_->calculateOverlappingPairs(dispatcher_.get());
     btBroadphasePairArray& pairs = broadphase_->getOverlappingPairCache()->getOverlappingPairArray();
     overlappingNext_.Reset(static_cast<size_t>(pairs.size()));

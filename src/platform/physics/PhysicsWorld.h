@@ -170,6 +170,8 @@ private:
     void ReleaseJoints(const Rigidbody& rb);
     void ResolveAttachment(Collider& c);
     void DetectTriggers();
+    // Keeps boxes moved since the bodies' pair update in the broadphase's moving tree.
+    void KeepMovingBoxes();
     void SendTriggerEvents();
     void StepBodies(float deltaTime);
     void PullBodies();
@@ -217,6 +219,7 @@ private:
     int dynamicBodies_ = 0;
     std::vector<Vector3> sweepStarts_;  // continuous bodies' centres before a substep
     bool sendingEvents_ = false;
+    bool bodiesStepped_ = false;  // bodies stepped (and Bullet updated its pairs) since the trigger pass
 };
 
 }  // namespace platform
