@@ -1292,21 +1292,23 @@ void PhysicsWorld::ForEachInBox(Vector3 min, Vector3 max, uint32_t mask, Visit&&
 }
 
 namespace {
-// How far outside its own box a shape must lie from a ray or sweep for the narrow test to be
-// skipped: far above the narrow tests' tolerances (a tenth of a millimetre and less), so only
-// shapes those tests could never report are left out.
+// How far outside its own box a shape must lie from a sweep for the narrow test to be skipped:
+// ten times the sweep test's own tolerance (it closes in on a shape to within a millimetre), so
+// only shapes that test could never report are left out. Rays are not culled so: Bullet's ray
+// test against a convex shape stops within a centimetre of it and reports a hit, sometimes on a
+// face's plane several centimetres beyond the face, and the rays must answer as it does.
 constexpr float kAlongSlack = 0.01f;
 }  // namespace
 
 // The trees, the order within them and the test of each node are those of Bullet's own ray and
 // sweep tests (the moving tree first, each node's second child before its first), so hits come
-// out in the same order and ties go the same way. A leaf whose shape's own box (narrower than the
-// leaf's fattened one), grown by the cast shape's box and the slack, the segment misses could not
-// be hit; it is left out before the narrow test, which for a shape skimmed by the sweep (the floor
-// under a walking character) is most of a query's cost.
+// out in the same order and ties go the same way. For a sweep (cull), a leaf whose shape's own box
+// (narrower than the leaf's fattened one), grown by the cast shape's box and the slack, the
+// segment misses could not be hit; it is left out before the narrow test, which for a shape
+// skimmed by the sweep (the floor under a walking character) is most of a query's cost.
 template <class Visit>
 void PhysicsWorld::ForEachAlong(const btVector3& from, const btVector3& to, const btVector3& castMin,
-                                const btVector3& castMax, Visit&& visit) {
+                                const btVector3& castMax, bool cull, Visit&& visit) {
     const btVector3 motion = to - from;
     const btVector3 dir = motion.fuzzyZero() ? btVector3(0.0f, 0.0f, 0.0f) : motion.normalized();
     btVector3 inverse;
@@ -1334,10 +1336,12 @@ void PhysicsWorld::ForEachAlong(const btVector3& from, const btVector3& to, cons
             }
             const auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
             auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            object->getCollisionShape()->getAabb(object->getWorldTransform(), bounds[0], bounds[1]);
-            bounds[0] -= castMax + slack;
-            bounds[1] -= castMin - slack;
-            if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, lambdaMax)) continue;
+            if (cull) {
+                object->getCollisionShape()->getAabb(object->getWorldTransform(), bounds[0], bounds[1]);
+                bounds[0] -= castMax + slack;
+                bounds[1] -= castMin - slack;
+                if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, lambdaMax)) continue;
+            }
             if (!visit(*object)) return;
         }
     }
@@ -1356,7 +1360,7 @@ void PhysicsWorld::RayTest(const btVector3& from, const btVector3& to, Callback&
     const btTransform fromPose(btQuaternion::getIdentity(), from);
     const btTransform toPose(btQuaternion::getIdentity(), to);
     const btVector3 point(0.0f, 0.0f, 0.0f);
-    ForEachAlong(from, to, point, point, [&](btCollisionObject& object) {
+    ForEachAlong(from, to, point, point, false, [&](btCollisionObject& object) {
         if (callback.m_closestHitFraction == 0.0f) return false;
         if (callback.needsCollision(object.getBroadphaseHandle()))
             btCollisionWorld::rayTestSingle(fromPose, toPose, &object, object.getCollisionShape(),
@@ -1367,12 +1371,14 @@ void PhysicsWorld::RayTest(const btVector3& from, const btVector3& to, Callback&
 
 namespace {
 // Whether the segment from + dir * t (dir of unit length, t from 0 to length) plainly enters the
-// box from outside: its start lies a millimetre or more outside the box, and a point of it lies a
-// millimetre or more inside. A ray test reports such a box whatever its rounding; anything closer
-// is left to the ray test itself.
+// box from outside: its start lies two centimetres or more outside the box, and a point of it
+// lies a millimetre or more inside. Bullet's ray test reports such a box whatever its rounding
+// (it closes in on a surface to within a centimetre, and a ray starting that close to a shape
+// does not report it: a shot from inside a door leaf goes on); anything closer is left to it.
 bool PlainlyEntersBox(const btTransform& pose, const btVector3& halfExtents, const btVector3& from,
                       const btVector3& dir, float length) {
     constexpr float kPlain = 1e-3f;
+    constexpr float kStartClear = 0.02f;
     const btVector3 o = pose.invXform(from);
     const btVector3 d = dir * pose.getBasis();  // into the box's frame
     float outside = -BT_LARGE_FLOAT;
@@ -1389,7 +1395,7 @@ bool PlainlyEntersBox(const btTransform& pose, const btVector3& halfExtents, con
         enter = std::max(enter, t0);
         exit = std::min(exit, t1);
     }
-    if (!(outside >= kPlain) || !(enter < exit)) return false;
+    if (!(outside >= kStartClear) || !(enter < exit)) return false;
     const btVector3 middle = o + d * (0.5f * (enter + exit));
     for (int i = 0; i < 3; ++i)
         if (!(std::fabs(middle[i]) <= halfExtents[i] - kPlain)) return false;
@@ -1405,7 +1411,7 @@ bool PhysicsWorld::RayTestAny(const btVector3& from, const btVector3& to, Callba
     const float length = (to - from).length();
     const btVector3 dir = (to - from) / length;
     bool found = false;
-    ForEachAlong(from, to, point, point, [&](btCollisionObject& object) {
+    ForEachAlong(from, to, point, point, false, [&](btCollisionObject& object) {
         if (!callback.needsCollision(object.getBroadphaseHandle())) return true;
         const btCollisionShape* shape = object.getCollisionShape();
         if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE &&
@@ -1429,7 +1435,7 @@ void PhysicsWorld::SweepTest(const btConvexShape& shape, const btVector3& from, 
     // The shape does not turn on its way: its box about its centre is the whole of its reach.
     btVector3 castMin, castMax;
     shape.getAabb(btTransform::getIdentity(), castMin, castMax);
-    ForEachAlong(from, to, castMin, castMax, [&](btCollisionObject& object) {
+    ForEachAlong(from, to, castMin, castMax, true, [&](btCollisionObject& object) {
         if (callback.m_closestHitFraction == 0.0f) return false;
         if (startRadius >= 0.0f && TellsTouch(object) && SphereTouches(FromBt(from), startRadius, object))
             return true;

@@ -105,12 +105,13 @@ private:
     void ForEachInBox(Vector3 min, Vector3 max, uint32_t mask, Visit&& visit);
     // Calls visit(object) for every collision object a shape whose box about its centre is
     // [castMin, castMax] could meet moving from one point to another (castMin = castMax = 0 for
-    // a ray), in the order Bullet's own ray and sweep tests visit them.
+    // a ray), in the order Bullet's own ray and sweep tests visit them; with cull, without those
+    // whose own shape the sweep passes plainly clear of.
     template <class Visit>
     void ForEachAlong(const btVector3& from, const btVector3& to, const btVector3& castMin, const btVector3& castMax,
-                      Visit&& visit);
+                      bool cull, Visit&& visit);
     // Bullet's closest-hit ray and shape sweep tests over ForEachAlong: the same hits, the same
-    // callbacks, without the narrow tests of shapes the segment passes clear of.
+    // callbacks (a sweep without the narrow tests of shapes it passes clear of).
     template <class Callback>
     void RayTest(const btVector3& from, const btVector3& to, Callback& callback);
     // Whether Bullet's ray test would hit anything at all: it stops at the first collider hit,
