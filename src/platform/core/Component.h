@@ -40,8 +40,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A class without its own Update or LateUpdate reaches these once: they note it, and the
+    // engine's frame passes leave the component out from then on.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
@@ -96,6 +98,8 @@ private:
     bool startQueued_ = false;
     bool destroying_ = false;
     bool isTransform_ = false;
+    bool noUpdate_ = false;        // its class has no Update of its own
+    bool noLateUpdate_ = false;    // nor LateUpdate
     std::vector<uint32_t> sequenceSlots_;
 };
 

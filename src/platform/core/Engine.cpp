@@ -264,7 +264,7 @@ void Engine::Step(float realDeltaTime) {
     MergePending();
     for (size_t i = 0; i < updateList_.size(); ++i) {
         Component* c = updateList_[i].component;
-        if (c->enabledCalled_ && c->started_) c->Update();
+        if (c->enabledCalled_ && c->started_ && !c->noUpdate_) c->Update();
     }
 
     // 6. delayed calls and sequences
@@ -279,7 +279,7 @@ void Engine::Step(float realDeltaTime) {
     // 9. LateUpdate
     for (size_t i = 0; i < updateList_.size(); ++i) {
         Component* c = updateList_[i].component;
-        if (c->enabledCalled_ && c->started_) c->LateUpdate();
+        if (c->enabledCalled_ && c->started_ && !c->noLateUpdate_) c->LateUpdate();
     }
 
     // 10. end of frame

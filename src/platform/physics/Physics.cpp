@@ -33,8 +33,11 @@ bool Physics::Linecast(Vector3 start, Vector3 end, RaycastHit& hit, uint32_t lay
 }
 
 bool Physics::Linecast(Vector3 start, Vector3 end, uint32_t layerMask) {
-    RaycastHit hit;
-    return Linecast(start, end, hit, layerMask);
+    const Vector3 d = end - start;
+    const float length = d.magnitude();
+    if (!(length > 0.0f) && start.IsFinite() && end.IsFinite()) return false;
+    PhysicsWorld* w = PhysicsWorld::Current();
+    return w && w->Raycast(start, d, nullptr, length, layerMask);
 }
 
 bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,

@@ -76,22 +76,15 @@ bool BoxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform&
     const btMatrix3x3& A = ta.getBasis();
     const btMatrix3x3& B = tb.getBasis();
     const btVector3 d = tb.getOrigin() - ta.getOrigin();
-    // One box's centre well inside the other (a leaf inside its triggers, a door in its
-    // doorway's volume): they overlap, and none of the fifteen axes below could part them, the
-    // margin being far above their rounding. Most touching pairs end here, cheaply.
     constexpr float kInside = 1e-3f;
-    if (std::fabs(d.dot(A.getColumn(0))) <= ea[0] - kInside && std::fabs(d.dot(A.getColumn(1))) <= ea[1] - kInside &&
-        std::fabs(d.dot(A.getColumn(2))) <= ea[2] - kInside)
-        return true;
-    if (std::fabs(d.dot(B.getColumn(0))) <= eb[0] - kInside && std::fabs(d.dot(B.getColumn(1))) <= eb[1] - kInside &&
-        std::fabs(d.dot(B.getColumn(2))) <= eb[2] - kInside)
-        return true;
     const bool unrotated = IsIdentity(A) && IsIdentity(B);
-    if (unrotated && Below(ea, kLargeExtent) && Below(eb, kLargeExtent)) {
+    const bool plain = unrotated && Below(ea, kLargeExtent) && Below(eb, kLargeExtent);
+    if (plain) {
         // Unrotated boxes (most of a level): each of the fifteen axes below compares one centre
         // distance |d_k| (or 0) with at least the two extents on that axis, plus terms a
         // millionth of the boxes' size, so a millimetre clear of the sum on every axis they
-        // overlap, and a millimetre beyond it on one they are apart.
+        // overlap, and a millimetre beyond it on one they are apart. (A centre inside the other
+        // box, the test below, is clear on every axis here.)
         bool clear = true;
         for (int k = 0; k < 3; ++k) {
             const float gap = std::fabs(d[k]) - (ea[k] + eb[k]);
@@ -99,6 +92,16 @@ bool BoxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform&
             if (gap > -kInside) clear = false;
         }
         if (clear) return true;
+    } else {
+        // One box's centre well inside the other (a leaf inside its triggers, a door in its
+        // doorway's volume): they overlap, and none of the fifteen axes below could part them,
+        // the margin being far above their rounding. Most touching pairs end here, cheaply.
+        if (std::fabs(d.dot(A.getColumn(0))) <= ea[0] - kInside &&
+            std::fabs(d.dot(A.getColumn(1))) <= ea[1] - kInside && std::fabs(d.dot(A.getColumn(2))) <= ea[2] - kInside)
+            return true;
+        if (std::fabs(d.dot(B.getColumn(0))) <= eb[0] - kInside &&
+            std::fabs(d.dot(B.getColumn(1))) <= eb[1] - kInside && std::fabs(d.dot(B.getColumn(2))) <= eb[2] - kInside)
+            return true;
     }
     float R[3][3], AbsR[3][3], t[3];
     if (unrotated) {
@@ -329,6 +332,7 @@ PhysicsWorld::PhysicsWorld() {
     entered_.reserve(256);
     nodeStack_.reserve(256);
     fresh_.reserve(256);
+    sweepStarts_.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -490,7 +494,7 @@ void PhysicsWorld::RemoveFromBullet(Collider& c) {
     c.inBullet_ = false;
 }
 
-bool PhysicsWorld::Unchanged(const Collider& c) const {
+inline bool PhysicsWorld::Unchanged(const Collider& c) const {
     const Transform& t = c.transform();
     if (!c.synced_ || t.poseVersion() != c.syncedVersion_ || t.parent() != c.syncedParent_) return false;
     if (c.isTrigger != c.builtTrigger_ || c.ShapeOutdated()) return false;
@@ -942,8 +946,7 @@ void PhysicsWorld::SweepContinuous(Rigidbody& rb, Vector3 start) {
     };
     Callback cb(from, to, this, radius);
     btSphereShape sphere(radius);
-    world_->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
-                            btTransform(btQuaternion::getIdentity(), to), cb, 0.0f);
+    SweepTest(sphere, from, to, cb, radius * 0.999f);
     if (!cb.hasHit()) return;
     btVector3 normal = cb.m_hitNormalWorld;
     if (normal.dot(to - from) > 0.0f) normal = -normal;
@@ -1029,6 +1032,7 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
 void PhysicsWorld::StepBodies(float deltaTime) {
     if (dynamicBodies_ <= 0) return;
     SolidsChanged();  // bodies move, and their contacts push kinematic solids' proxies
+    bodiesStepped_ = true;
     const float limit = maxSubstep > 1e-4f ? maxSubstep : 1.0f / 60.0f;
     const int steps = std::clamp(static_cast<int>(std::ceil(deltaTime / limit - 1e-4f)), 1, 16);
     const float h = deltaTime / static_cast<float>(steps);
@@ -1091,7 +1095,9 @@ void PhysicsWorld::SyncTransforms() {
 // ---- the step ----
 
 void PhysicsWorld::SyncAll() {
-    for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+    // Most colliders stand still: their check is made here, without a call per collider.
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        if (!Unchanged(*colliders_[i])) SyncCollider(*colliders_[i]);
 }
 
 void PhysicsWorld::OnPhysics(float deltaTime) {
@@ -1174,9 +1180,27 @@ bool PhysicsWorld::Touching(const btCollisionObject& a, const btCollisionObject&
     return touch.touching;
 }
 
+// The broadphase hands a box in its moving tree to the fixed tree when its stage comes round
+// again without a move, its stage turning at each pair update. Stepping bodies updates the pairs
+// once more a frame (each substep), so a box moved once a frame (a rolling body, the mover) would
+// go to the fixed tree at every trigger pass and come back at its next move, freeing and
+// allocating tree nodes each time. Boxes moved since the bodies' last pair update keep their
+// place in the moving tree for this pass, as they would with one pair update a frame.
+void PhysicsWorld::KeepMovingBoxes() {
+    btDbvtBroadphase& bp = *broadphase_;
+    const int next = (bp.m_stageCurrent + 1) % btDbvtBroadphase::STAGECOUNT;
+    while (btDbvtProxy* proxy = bp.m_stageRoots[next]) {
+        Unlink(proxy, bp.m_stageRoots[next]);
+        proxy->stage = bp.m_stageCurrent;
+        Link(proxy, bp.m_stageRoots[bp.m_stageCurrent]);
+    }
+}
+
 void PhysicsWorld::DetectTriggers() {
     // The boxes are current (the syncs above set them from this frame's sizes and poses);
     // bring the pair list up to date with them before looking.
+    if (bodiesStepped_) KeepMovingBoxes();
+    bodiesStepped_ = false;
     broadphase_->calculateOverlappingPairs(dispatcher_.get());
     btBroadphasePairArray& pairs = broadphase_->getOverlappingPairCache()->getOverlappingPairArray();
     overlappingNext_.Reset(static_cast<size_t>(pairs.size()));
@@ -1267,6 +1291,161 @@ void PhysicsWorld::ForEachInBox(Vector3 min, Vector3 max, uint32_t mask, Visit&&
     }
 }
 
+namespace {
+// How far outside its own box a shape must lie from a sweep for the narrow test to be skipped:
+// ten times the sweep test's own tolerance (it closes in on a shape to within a millimetre), so
+// only shapes that test could never report are left out. Rays are not culled so: Bullet's ray
+// test against a convex shape stops within a centimetre of it and reports a hit, sometimes on a
+// face's plane several centimetres beyond the face, and the rays must answer as it does.
+constexpr float kAlongSlack = 0.01f;
+}  // namespace
+
+// The trees, the order within them and the test of each node are those of Bullet's own ray and
+// sweep tests (the moving tree first, each node's second child before its first), so hits come
+// out in the same order and ties go the same way. For a sweep (cull), a leaf whose shape's own box
+// (narrower than the leaf's fattened one), grown by the cast shape's box and the slack, the
+// segment misses could not be hit; it is left out before the narrow test, which for a shape
+// skimmed by the sweep (the floor under a walking character) is most of a query's cost.
+template <class Visit>
+void PhysicsWorld::ForEachAlong(const btVector3& from, const btVector3& to, const btVector3& castMin,
+                                const btVector3& castMax, bool cull, Visit&& visit) {
+    const btVector3 motion = to - from;
+    const btVector3 dir = motion.fuzzyZero() ? btVector3(0.0f, 0.0f, 0.0f) : motion.normalized();
+    btVector3 inverse;
+    unsigned int signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = dir[i] == 0.0f ? static_cast<btScalar>(BT_LARGE_FLOAT) : 1.0f / dir[i];
+        signs[i] = inverse[i] < 0.0f;
+    }
+    const float lambdaMax = dir.dot(motion);
+    const btVector3 slack(kAlongSlack, kAlongSlack, kAlongSlack);
+    for (const btDbvt& tree : broadphase_->m_sets) {
+        if (!tree.m_root) continue;
+        nodeStack_.clear();
+        nodeStack_.push_back(tree.m_root);
+        while (!nodeStack_.empty()) {
+            const btDbvtNode* n = nodeStack_.back();
+            nodeStack_.pop_back();
+            btVector3 bounds[2] = {n->volume.Mins() - castMax, n->volume.Maxs() - castMin};
+            float tmin = 1.0f;
+            if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, lambdaMax)) continue;
+            if (n->isinternal()) {
+                nodeStack_.push_back(n->childs[0]);
+                nodeStack_.push_back(n->childs[1]);
+                continue;
+            }
+            const auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (cull) {
+                object->getCollisionShape()->getAabb(object->getWorldTransform(), bounds[0], bounds[1]);
+                bounds[0] -= castMax + slack;
+                bounds[1] -= castMin - slack;
+                if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, lambdaMax)) continue;
+            }
+            if (!visit(*object)) return;
+        }
+    }
+}
+
+namespace {
+// Shapes SphereTouches answers from their own measures, without a Bullet test.
+bool TellsTouch(const btCollisionObject& object) {
+    const int type = object.getCollisionShape()->getShapeType();
+    return type == SPHERE_SHAPE_PROXYTYPE || type == BOX_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE;
+}
+}  // namespace
+
+template <class Callback>
+void PhysicsWorld::RayTest(const btVector3& from, const btVector3& to, Callback& callback) {
+    const btTransform fromPose(btQuaternion::getIdentity(), from);
+    const btTransform toPose(btQuaternion::getIdentity(), to);
+    const btVector3 point(0.0f, 0.0f, 0.0f);
+    ForEachAlong(from, to, point, point, false, [&](btCollisionObject& object) {
+        if (callback.m_closestHitFraction == 0.0f) return false;
+        if (callback.needsCollision(object.getBroadphaseHandle()))
+            btCollisionWorld::rayTestSingle(fromPose, toPose, &object, object.getCollisionShape(),
+                                            object.getWorldTransform(), callback);
+        return true;
+    });
+}
+
+namespace {
+// Whether the segment from + dir * t (dir of unit length, t from 0 to length) plainly enters the
+// box from outside: its start lies two centimetres or more outside the box, and a point of it
+// lies a millimetre or more inside. Bullet's ray test reports such a box whatever its rounding
+// (it closes in on a surface to within a centimetre, and a ray starting that close to a shape
+// does not report it: a shot from inside a door leaf goes on); anything closer is left to it.
+bool PlainlyEntersBox(const btTransform& pose, const btVector3& halfExtents, const btVector3& from,
+                      const btVector3& dir, float length) {
+    constexpr float kPlain = 1e-3f;
+    constexpr float kStartClear = 0.02f;
+    const btVector3 o = pose.invXform(from);
+    const btVector3 d = dir * pose.getBasis();  // into the box's frame
+    float outside = -BT_LARGE_FLOAT;
+    float enter = 0.0f, exit = length;
+    for (int i = 0; i < 3; ++i) {
+        outside = std::max(outside, std::fabs(o[i]) - halfExtents[i]);
+        if (std::fabs(d[i]) < 1e-6f) {
+            if (std::fabs(o[i]) > halfExtents[i] - kPlain) return false;
+            continue;
+        }
+        float t0 = (-halfExtents[i] - o[i]) / d[i];
+        float t1 = (halfExtents[i] - o[i]) / d[i];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        exit = std::min(exit, t1);
+    }
+    if (!(outside >= kStartClear) || !(enter < exit)) return false;
+    const btVector3 middle = o + d * (0.5f * (enter + exit));
+    for (int i = 0; i < 3; ++i)
+        if (!(std::fabs(middle[i]) <= halfExtents[i] - kPlain)) return false;
+    return true;
+}
+}  // namespace
+
+template <class Callback>
+bool PhysicsWorld::RayTestAny(const btVector3& from, const btVector3& to, Callback& callback) {
+    const btTransform fromPose(btQuaternion::getIdentity(), from);
+    const btTransform toPose(btQuaternion::getIdentity(), to);
+    const btVector3 point(0.0f, 0.0f, 0.0f);
+    const float length = (to - from).length();
+    const btVector3 dir = (to - from) / length;
+    bool found = false;
+    ForEachAlong(from, to, point, point, false, [&](btCollisionObject& object) {
+        if (!callback.needsCollision(object.getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = object.getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+            PlainlyEntersBox(object.getWorldTransform(), static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(),
+                             from, dir, length)) {
+            found = true;
+            return false;
+        }
+        btCollisionWorld::rayTestSingle(fromPose, toPose, &object, shape, object.getWorldTransform(), callback);
+        found = callback.hasHit();
+        return !found;
+    });
+    return found;
+}
+
+template <class Callback>
+void PhysicsWorld::SweepTest(const btConvexShape& shape, const btVector3& from, const btVector3& to,
+                             Callback& callback, float startRadius) {
+    const btTransform fromPose(btQuaternion::getIdentity(), from);
+    const btTransform toPose(btQuaternion::getIdentity(), to);
+    // The shape does not turn on its way: its box about its centre is the whole of its reach.
+    btVector3 castMin, castMax;
+    shape.getAabb(btTransform::getIdentity(), castMin, castMax);
+    ForEachAlong(from, to, castMin, castMax, true, [&](btCollisionObject& object) {
+        if (callback.m_closestHitFraction == 0.0f) return false;
+        if (startRadius >= 0.0f && TellsTouch(object) && SphereTouches(FromBt(from), startRadius, object))
+            return true;
+        if (callback.needsCollision(object.getBroadphaseHandle()))
+            btCollisionWorld::objectQuerySingle(&shape, fromPose, toPose, &object, object.getCollisionShape(),
+                                                object.getWorldTransform(), callback, 0.0f);
+        return true;
+    });
+}
+
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, uint32_t mask) {
     if (!origin.IsFinite() || !direction.IsFinite() || std::isnan(maxDistance)) {
         Log::Debug("Physics.Raycast: non-finite origin, direction or distance; no hit");
@@ -1279,16 +1458,15 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * length);
     RayCallback cb(from, to, mask);
-    world_->rayTest(from, to, cb);
+    if (!hit) return RayTestAny(from, to, cb);
+    RayTest(from, to, cb);
     if (!cb.hasHit()) return false;
-    if (hit) {
-        btVector3 n = cb.m_hitNormalWorld;
-        if (n.dot(ToBt(dir)) > 0.0f) n = -n;  // a mesh's back face
-        hit->collider = ColliderOf(cb.m_collisionObject);
-        hit->point = FromBt(cb.m_hitPointWorld);
-        hit->normal = FromBt(n.normalized());
-        hit->distance = cb.m_closestHitFraction * length;
-    }
+    btVector3 n = cb.m_hitNormalWorld;
+    if (n.dot(ToBt(dir)) > 0.0f) n = -n;  // a mesh's back face
+    hit->collider = ColliderOf(cb.m_collisionObject);
+    hit->point = FromBt(cb.m_hitPointWorld);
+    hit->normal = FromBt(n.normalized());
+    hit->distance = cb.m_closestHitFraction * length;
     return true;
 }
 
@@ -1305,7 +1483,7 @@ int PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, RaycastHit* buff
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * length);
     AllRayCallback cb(from, to, length, mask, buffer, capacity);
-    world_->rayTest(from, to, cb);
+    RayTest(from, to, cb);
     return cb.count;
 }
 
@@ -1339,8 +1517,7 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
     const btVector3 to = ToBt(origin + dir * length);
     Callback cb(from, to, mask, this, origin, radius);
     btSphereShape sphere(radius);
-    world_->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
-                            btTransform(btQuaternion::getIdentity(), to), cb, 0.0f);
+    SweepTest(sphere, from, to, cb, radius * 0.999f);
     if (!cb.hasHit()) return false;
     if (hit) {
         btVector3 n = cb.m_hitNormalWorld;
@@ -1405,8 +1582,7 @@ bool PhysicsWorld::SweepSolid(const btConvexShape& shape, Vector3 from, Vector3 
         Reach(FromBt(lo + low), FromBt(hi + high));
     }
     Callback cb(f, t, &mover.transform());
-    world_->convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), f), btTransform(btQuaternion::getIdentity(), t),
-                            cb, 0.0f);
+    SweepTest(shape, f, t, cb);
     if (!cb.hasHit()) return false;
     fraction = cb.m_closestHitFraction;
     normal = FromBt(cb.m_hitNormalWorld.normalized());
@@ -1427,7 +1603,7 @@ bool PhysicsWorld::SurfaceBelow(Vector3 point, float depth, const CharacterContr
     const btVector3 to = ToBt(point - Vector3(0.0f, depth, 0.0f));
     Reach(Vector3::Min(FromBt(from), FromBt(to)), Vector3::Max(FromBt(from), FromBt(to)));
     Callback cb(from, to, &mover.transform());
-    world_->rayTest(from, to, cb);
+    RayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     btVector3 n = cb.m_hitNormalWorld;
     if (n.y() < 0.0f) n = -n;
@@ -1439,6 +1615,7 @@ Vector3 PhysicsWorld::Depenetrate(const CharacterController& mover, Vector3 cent
     btCollisionObject* self = mover.object_.get();
     const btCollisionShape* shape = mover.shape_.get();
     Vector3 moved;
+    const btVector3 slack(1e-3f, 1e-3f, 1e-3f);
     for (int iteration = 0; iteration < 4; ++iteration) {
         self->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center + moved)));
         btVector3 lo, hi;
@@ -1450,6 +1627,10 @@ Vector3 PhysicsWorld::Depenetrate(const CharacterController& mover, Vector3 cent
         ForEachInBox(FromBt(lo), FromBt(hi), Physics::kAllLayers, [&](const btCollisionObject& object) {
             if (!(GroupOf(object.getBroadphaseHandle()) & (kGroupSolid | kGroupProxy))) return true;
             if (BelongsTo(*ColliderOf(&object), mover.transform())) return true;
+            // A shape whose own box keeps clear of the capsule's cannot be pushed out of.
+            btVector3 objectMin, objectMax;
+            object.getCollisionShape()->getAabb(object.getWorldTransform(), objectMin, objectMax);
+            if (!BoxesMeet(objectMin - slack, objectMax + slack, lo, hi)) return true;
             world_->contactPairTest(self, const_cast<btCollisionObject*>(&object), deepest);
             return true;
         });

@@ -17,6 +17,7 @@ class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btSequentialImpulseConstraintSolver;
 class btSphereShape;
+class btVector3;
 struct btDbvtNode;
 struct btDbvtProxy;
 class btCollisionShape;
@@ -102,6 +103,27 @@ private:
     // visit returns false to stop the walk.
     template <class Visit>
     void ForEachInBox(Vector3 min, Vector3 max, uint32_t mask, Visit&& visit);
+    // Calls visit(object) for every collision object a shape whose box about its centre is
+    // [castMin, castMax] could meet moving from one point to another (castMin = castMax = 0 for
+    // a ray), in the order Bullet's own ray and sweep tests visit them; with cull, without those
+    // whose own shape the sweep passes plainly clear of.
+    template <class Visit>
+    void ForEachAlong(const btVector3& from, const btVector3& to, const btVector3& castMin, const btVector3& castMax,
+                      bool cull, Visit&& visit);
+    // Bullet's closest-hit ray and shape sweep tests over ForEachAlong: the same hits, the same
+    // callbacks (a sweep without the narrow tests of shapes it passes clear of).
+    template <class Callback>
+    void RayTest(const btVector3& from, const btVector3& to, Callback& callback);
+    // Whether Bullet's ray test would hit anything at all: it stops at the first collider hit,
+    // and a box the segment plainly enters from outside counts without Bullet's test.
+    template <class Callback>
+    bool RayTestAny(const btVector3& from, const btVector3& to, Callback& callback);
+    // A sweep whose callback drops every hit on a collider its shape already touches where it
+    // starts passes that shape's centre and radius: such colliders (the floor under a ground
+    // probe) are told from their shapes and skip the narrow test.
+    template <class Callback>
+    void SweepTest(const btConvexShape& shape, const btVector3& from, const btVector3& to, Callback& callback,
+                   float startRadius = -1.0f);
 
     // Brings one collider's Bullet object in line with its component and transform.
     void SyncCollider(Collider& c);
@@ -149,6 +171,8 @@ private:
     void ReleaseJoints(const Rigidbody& rb);
     void ResolveAttachment(Collider& c);
     void DetectTriggers();
+    // Keeps boxes moved since the bodies' pair update in the broadphase's moving tree.
+    void KeepMovingBoxes();
     void SendTriggerEvents();
     void StepBodies(float deltaTime);
     void PullBodies();
@@ -196,6 +220,7 @@ private:
     int dynamicBodies_ = 0;
     std::vector<Vector3> sweepStarts_;  // continuous bodies' centres before a substep
     bool sendingEvents_ = false;
+    bool bodiesStepped_ = false;  // bodies stepped (and Bullet updated its pairs) since the trigger pass
 };
 
 }  // namespace platform

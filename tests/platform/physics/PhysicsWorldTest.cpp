@@ -126,3 +126,34 @@ TEST(PhysicsWorld, ABoxThatMovesFromTheStartThenStopsAndGoesOnAllocatesNothing) 
         EXPECT_TRUE(Physics::CheckSphere({x, 0.0f, 0.0f}, 0.1f)) << "the box is where it was moved";
     }
 }
+
+// While a body rolls, Bullet updates its pairs at every substep as well as in the trigger pass:
+// the rolling body's box and a walking mover's, each moved once a frame, keep their place in the
+// broadphase's moving tree rather than going to the fixed tree and back every frame.
+TEST(PhysicsWorld, ARollingBodyAndAWalkingMoverAllocateNothingPerFrame) {
+    Engine engine;
+    Box("floor", {0.0f, -0.5f, 0.0f}, {200.0f, 1.0f, 200.0f});
+    for (int i = 0; i < 20; ++i) Box("post", {-10.0f + static_cast<float>(i), 1.0f, 6.0f}, {0.2f, 2.0f, 0.2f});
+    GameObject* ball = GameObject::Create("ball");
+    ball->transform().SetPosition({0.0f, 0.3f, 0.0f});
+    ball->AddComponent<SphereCollider>()->radius = 0.3f;
+    auto* body = ball->AddComponent<Rigidbody>();
+    GameObject* walker = GameObject::Create("walker");
+    walker->transform().SetPosition({0.0f, 1.2f, -3.0f});
+    auto* mover = walker->AddComponent<CharacterController>();
+    mover->radius = 0.3f;
+    const auto frame = [&] {
+        mover->Move({0.02f, -0.1f, 0.0f});
+        engine.Step(kDt);
+    };
+    body->SetVelocity({2.0f, 0.0f, 0.0f});
+    for (int i = 0; i < 30; ++i) frame();
+    const uint64_t before = g_bulletAllocations.load();
+    for (int i = 0; i < 120; ++i) {
+        body->SetVelocity({2.0f, body->velocity().y, 0.0f});
+        frame();
+    }
+    EXPECT_EQ(g_bulletAllocations.load() - before, 0u);
+    EXPECT_GT(ball->transform().position().x, 3.0f) << "the ball rolled";
+    EXPECT_TRUE(mover->isGrounded);
+}

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <btBulletCollisionCommon.h>
+
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "PhysicsTestSupport.h"
@@ -261,3 +265,106 @@ TEST(PhysicsQueries, NonFiniteInputFindsNothingAndSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+// A small deterministic generator, so the scene and the queries are the same every run.
+struct Lcg {
+    uint32_t state;
+    float Unit() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    }
+    float Range(float lo, float hi) { return lo + (hi - lo) * Unit(); }
+    Vector3 Point(float half, float low, float high) { return {Range(-half, half), Range(low, high), Range(-half, half)}; }
+};
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+// The engine's rays and sphere casts leave out, before the narrow test, shapes a segment passes
+// clear of, and a yes-or-no ray stops at its first hit: every answer must be Bullet's own, to the
+// bit, in a furnished space of boxes (turned and not), spheres, capsules and a triangle mesh, with
+// rays from everywhere (inside shapes, grazing the floor, along faces).
+TEST(PhysicsQueries, RaysAndSphereCastsAnswerAsBulletsOwnTests) {
+    Engine engine;
+    Lcg rng{77u};
+    Box("floor", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
+    for (int i = 0; i < 40; ++i) {
+        GameObject* o = Box("box", rng.Point(10.0f, 0.0f, 3.0f), {rng.Range(0.1f, 2.0f), rng.Range(0.1f, 3.0f), rng.Range(0.1f, 2.0f)});
+        if (i % 3 == 0) o->transform().SetRotation(Quaternion::Euler(rng.Range(0, 90), rng.Range(0, 90), 0.0f));
+    }
+    for (int i = 0; i < 10; ++i) {
+        GameObject* o = GameObject::Create("sphere");
+        o->transform().SetPosition(rng.Point(10.0f, 0.0f, 3.0f));
+        o->AddComponent<SphereCollider>()->radius = rng.Range(0.1f, 1.0f);
+        GameObject* c = GameObject::Create("capsule");
+        c->transform().SetPosition(rng.Point(10.0f, 0.5f, 2.0f));
+        auto* capsule = c->AddComponent<CapsuleCollider>();
+        capsule->radius = rng.Range(0.2f, 0.5f);
+        capsule->height = rng.Range(1.0f, 2.0f);
+        capsule->direction = i % 3;
+    }
+    GameObject* mesh = MakeShape(Shape::TriangleMesh, 0);
+    mesh->transform().SetPosition({2.0f, 1.0f, 2.0f});
+    engine.Step(kDt);
+    btCollisionWorld& bullet = PhysicsWorld::Current()->bulletWorld();
+
+    int hits = 0, sphereHits = 0, blocked = 0;
+    for (int i = 0; i < 1500; ++i) {
+        Vector3 origin = rng.Point(12.0f, -0.2f, 3.5f);
+        Vector3 direction = rng.Point(1.0f, -1.0f, 1.0f);
+        if (i % 5 == 0) direction.y = 0.0f;               // level: along the floor and the box tops
+        if (i % 7 == 0) origin.y = 0.0f;                  // on the floor's face
+        const float length = rng.Range(0.5f, 25.0f);
+        const Vector3 dir = direction.normalized();
+        if (dir == Vector3::zero()) continue;
+        const btVector3 from = btVector3(origin.x, origin.y, origin.z);
+        const Vector3 end = origin + dir * length;
+        const btVector3 to(end.x, end.y, end.z);
+
+        btCollisionWorld::ClosestRayResultCallback ray(from, to);
+        bullet.rayTest(from, to, ray);
+        RaycastHit hit;
+        const bool found = Physics::Raycast(origin, direction, hit, length, 1u);
+        ASSERT_EQ(found, ray.hasHit()) << "ray " << i;
+        EXPECT_EQ(Physics::Raycast(origin, direction, length, 1u), ray.hasHit()) << "yes-or-no ray " << i;
+        RaycastHit lineHit;
+        EXPECT_EQ(Physics::Linecast(origin, end, 1u), Physics::Linecast(origin, end, lineHit, 1u)) << "line " << i;
+        if (found) {
+            ++hits;
+            EXPECT_EQ(static_cast<const void*>(hit.collider), ray.m_collisionObject->getUserPointer()) << "ray " << i;
+            EXPECT_TRUE(SameBits(hit.point.x, ray.m_hitPointWorld.x()) && SameBits(hit.point.y, ray.m_hitPointWorld.y()) &&
+                        SameBits(hit.point.z, ray.m_hitPointWorld.z()))
+                << "ray " << i;
+            EXPECT_TRUE(SameBits(hit.distance, ray.m_closestHitFraction * length)) << "ray " << i;
+        }
+
+        // A sphere cast from where the sphere touches nothing.
+        const float radius = rng.Range(0.05f, 0.6f);
+        if (Physics::CheckSphere(origin, radius, 1u)) {
+            ++blocked;
+            continue;
+        }
+        btSphereShape sphere(radius);
+        btCollisionWorld::ClosestConvexResultCallback sweep(from, to);
+        bullet.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                               btTransform(btQuaternion::getIdentity(), to), sweep, 0.0f);
+        const bool swept = Physics::SphereCast(origin, radius, direction, hit, length, 1u);
+        ASSERT_EQ(swept, sweep.hasHit()) << "sphere cast " << i;
+        if (swept) {
+            ++sphereHits;
+            EXPECT_EQ(static_cast<const void*>(hit.collider), sweep.m_hitCollisionObject->getUserPointer()) << "sphere cast " << i;
+            EXPECT_TRUE(SameBits(hit.distance, sweep.m_closestHitFraction * length)) << "sphere cast " << i;
+        }
+    }
+    // The cases cover both answers.
+    EXPECT_GT(hits, 300);
+    EXPECT_LT(hits, 1400);
+    EXPECT_GT(sphereHits, 100);
+    EXPECT_GT(blocked, 50);
+}
