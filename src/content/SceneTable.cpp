@@ -26,6 +26,22 @@ platform::SceneRegistry::Builder WithActions(bool (*build)(platform::Engine&, st
 
 }  // namespace
 
+namespace {
+
+constexpr SceneTable::Level kLevels[] = {
+    {SceneTable::kTestHouse, TestHouseScene::kLevel, TestHouseScene::kDoors, TestHouseScene::kAreas, {}},
+};
+
+}  // namespace
+
+std::span<const SceneTable::Level> SceneTable::Levels() { return kLevels; }
+
+const SceneTable::Level* SceneTable::LevelOf(int sceneIndex) {
+    for (const Level& level : kLevels)
+        if (level.sceneIndex == sceneIndex) return &level;
+    return nullptr;
+}
+
 void SceneTable::RegisterAll(platform::SceneRegistry& registry) {
     registry.Register(kLobby, "Lobby", WithActions(LobbyScene::Build));
     registry.Register(kLoadout, "Loadout", WithActions(LoadoutScene::Build));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <span>
+#include <string_view>
+
 #include "platform/core/SceneRegistry.h"
 
 namespace content {
@@ -21,6 +24,20 @@ public:
     static constexpr int kBombRoom = 10;
 
     static void RegisterAll(platform::SceneRegistry& registry);
+
+    // The files a mission's house is built from, by the scene that builds it: what
+    // `--check-levels` checks and `--level-preview` draws. A scene with no entry is no
+    // mission house (the lobby, the loadout, the test room and its stand-ins). The bomb's
+    // file is empty in a mission without one.
+    struct Level {
+        int sceneIndex;
+        std::string_view level;
+        std::string_view doors;
+        std::string_view areas;
+        std::string_view bomb;
+    };
+    static std::span<const Level> Levels();
+    static const Level* LevelOf(int sceneIndex);
 };
 
 }  // namespace content
