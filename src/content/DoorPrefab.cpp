@@ -140,8 +140,8 @@ platform::AssetError DoorPrefab::Read(const AssetReader& file, DoorPrefab& out) 
     // The officers stand on the sets while the door swings: a wider leaf would sweep them.
     for (const SetPoint& p : kSetPoints)
         if (leafObject.ok() && prefab.InSwing(p.along, p.across))
-            leafObject.Fail("width", "a leaf of " + std::to_string(prefab.leaf.width) + " m sweeps the stack-up point " +
-                                         p.name);
+            leafObject.Fail("width", "a leaf " + std::to_string(static_cast<int>(std::lround(prefab.leaf.width * 100.0f))) +
+                                         " cm wide sweeps the stack-up point " + p.name);
     Sound::Fields().Read(file.OptionalObject("sound"), prefab.sound);
     return file.FinishInto(prefab, out);
 }

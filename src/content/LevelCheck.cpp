@@ -195,7 +195,9 @@ Door Gather(GameObject& root, DoorMain& main, int index) {
     }
     root.GetComponentsInChildren(d.sets, true);
     root.GetComponentsInChildren(d.entries, true);
+    // A disabled link is not baked: the doorway has none.
     root.GetComponentsInChildren(d.links, true);
+    std::erase_if(d.links, [](const platform::NavMeshLink* link) { return !link->enabled(); });
     const Transform& t = root.transform();
     d.normal = main.doorAxis == DoorAxis::x ? t.right() : main.doorAxis == DoorAxis::y ? t.up() : t.forward();
     return d;
@@ -256,7 +258,8 @@ private:
 void Checker::FindDoors() {
     int index = 0;
     for (const auto& object : engine_.objects())
-        if (DoorMain* main = object->GetComponent<DoorMain>()) doors_.push_back(Gather(*object, *main, index++));
+        if (DoorMain* main = object->GetComponent<DoorMain>(); main && object->activeInHierarchy())
+            doors_.push_back(Gather(*object, *main, index++));
 }
 
 void Checker::CheckPieces(const Door& d) {
@@ -521,11 +524,15 @@ void Checker::CheckRegions() {
                       " that no doorway reaches");
     LevelLayout layout;
     if (LevelLayout::Load(level_.level, layout).ok() && !layout.rooms.empty()) {
+        // One region a room, and one more for grounds outdoors (a floor of the outdoors alone).
+        bool grounds = false;
+        for (const LevelLayout::Solid& solid : layout.solids)
+            grounds = grounds || (solid.kind == LevelLayout::Kind::Floor && solid.roomMask == 1u);
         const int named = static_cast<int>(layout.rooms.size());
-        // One region a room, and at most one more for the grounds outdoors.
-        if (rooms < named || rooms > named + 1)
+        if (rooms != named + (grounds ? 1 : 0))
             Fault(level_.level, "rooms",
-                  std::to_string(named) + " rooms are named, but the mesh has " + std::to_string(rooms) +
+                  std::to_string(named) + " rooms are named" + (grounds ? " (and the grounds)" : "") +
+                      ", but the mesh has " + std::to_string(rooms) +
                       " regions: each room must be one region, joined to the others only by links");
     }
 }
@@ -535,9 +542,29 @@ void Checker::CheckRegions() {
 void Checker::CheckMeshOnFloors() {
     const std::vector<Vector3>& t = nav_.triangles();
     const float above = nav_.settings.cellHeight + 0.05f;
+    // The houses' floors lie at one height: mesh a step above the lowest stands on something
+    // made walkable that is no floor of the house (a ceiling, a shelf).
+    float lowest = INFINITY;
+    for (const auto& object : engine_.objects()) {
+        const platform::NavMeshSource* source = object->GetComponent<platform::NavMeshSource>();
+        const BoxCollider* box = object->GetComponent<BoxCollider>();
+        if (!source || !source->walkable || !box || !object->activeInHierarchy()) continue;
+        float top = -INFINITY;
+        for (const Vector3 corner : WorldBox(*box).corners) top = std::fmax(top, corner.y);
+        lowest = std::fmin(lowest, top);
+    }
     std::vector<std::string> seen;
     for (size_t i = 0; i + 2 < t.size(); i += 3) {
         const Vector3 c = (t[i] + t[i + 1] + t[i + 2]) / 3.0f;
+        if (c.y > lowest + nav_.settings.agentMaxClimb) {
+            const std::string on = "walkable mesh a storey up";
+            if (std::find(seen.begin(), seen.end(), on) == seen.end()) {
+                seen.push_back(on);
+                Fault(level_.level, "navmesh",
+                      "mesh at " + At(c) + " lies " + Num(c.y - lowest) + " m above the floors");
+            }
+            continue;
+        }
         const Vector3 top = c + Vector3{0.0f, 0.02f, 0.0f};
         const platform::Collider* hit =
             FirstHit(top, top - Vector3{0.0f, above + 0.04f, 0.0f}, platform::Physics::kDefaultRaycastLayers, true);
