@@ -77,13 +77,14 @@ public:
         if (poly.size() < 3) return;
         float minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
         for (const P2 v : poly) {
+            if (!Drawable(v)) return;
             minX = std::fmin(minX, v.x);
             maxX = std::fmax(maxX, v.x);
             minY = std::fmin(minY, v.y);
             maxY = std::fmax(maxY, v.y);
         }
-        const int x0 = std::max(0, static_cast<int>(std::floor(minX))), x1 = std::min(p_.width - 1, static_cast<int>(std::ceil(maxX)));
-        const int y0 = std::max(0, static_cast<int>(std::floor(minY))), y1 = std::min(p_.height - 1, static_cast<int>(std::ceil(maxY)));
+        const int x0 = Clamp(std::floor(minX), p_.width), x1 = Clamp(std::ceil(maxX), p_.width);
+        const int y0 = Clamp(std::floor(minY), p_.height), y1 = Clamp(std::ceil(maxY), p_.height);
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 const P2 centre{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
@@ -98,6 +99,7 @@ public:
     }
 
     void Disc(P2 at, float radius, Rgb c) {
+        if (!Drawable(at)) return;
         for (int y = static_cast<int>(std::floor(at.y - radius)); y <= static_cast<int>(std::ceil(at.y + radius)); ++y)
             for (int x = static_cast<int>(std::floor(at.x - radius)); x <= static_cast<int>(std::ceil(at.x + radius)); ++x) {
                 const float dx = static_cast<float>(x) + 0.5f - at.x, dy = static_cast<float>(y) + 0.5f - at.y;
@@ -106,6 +108,7 @@ public:
     }
 
     void Ring(P2 at, float radius, float thickness, Rgb c) {
+        if (!Drawable(at)) return;
         const float outer = radius + thickness * 0.5f, inner = radius - thickness * 0.5f;
         for (int y = static_cast<int>(std::floor(at.y - outer)); y <= static_cast<int>(std::ceil(at.y + outer)); ++y)
             for (int x = static_cast<int>(std::floor(at.x - outer)); x <= static_cast<int>(std::ceil(at.x + outer)); ++x) {
@@ -116,6 +119,7 @@ public:
     }
 
     void Line(P2 a, P2 b, float thickness, Rgb c) {
+        if (!Drawable(a) || !Drawable(b)) return;
         const float length = std::hypot(b.x - a.x, b.y - a.y);
         const int steps = std::max(1, static_cast<int>(std::ceil(length * 2.0f)));
         for (int i = 0; i <= steps; ++i) {
@@ -139,6 +143,11 @@ public:
     }
 
 private:
+    // Whatever stands far outside the picture (a body fallen out of the world) is left out, so
+    // no coordinate overflows a pixel index.
+    static bool Drawable(P2 v) { return std::abs(v.x) < 1e6f && std::abs(v.y) < 1e6f; }
+    static int Clamp(float v, int size) { return static_cast<int>(std::fmin(std::fmax(v, 0.0f), static_cast<float>(size - 1))); }
+
     LevelPreview::Picture& p_;
 };
 
