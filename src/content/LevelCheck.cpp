@@ -233,7 +233,21 @@ private:
 
     void FindDoors();
     void CheckPieces(const Door& d);
+    // The quarter discs the leaf sweeps about its hinge, on both sides.
+    struct Swing {
+        const Transform* hinge = nullptr;
+        float reach = 0.0f;
+        float thickness = 0.0f;
+        bool Sweeps(Vector3 p) const {
+            if (!hinge) return false;
+            const Vector3 l = hinge->InverseTransformPoint(p);
+            return l.x >= -thickness * 0.5f && l.x * l.x + l.z * l.z <= reach * reach;
+        }
+    };
+
+    std::array<int, 2> CheckLink(const Door& d);
     void CheckSets(const Door& d);
+    void CheckSet(const Door& d, const PositionHolder& s, bool positiveSide, int room, const Swing& swing);
     void CheckVolumesApart();
     void CheckDoorway(const Door& d, const std::vector<Mask>& masks);
     void CheckLookAtTriggers(const Door& d, uint32_t lookMask);
@@ -295,75 +309,77 @@ void Checker::CheckPieces(const Door& d) {
     }
 }
 
-void Checker::CheckSets(const Door& d) {
-    if (d.entries.size() != 1 || d.links.size() != 1 || d.positive.size() != 1 || d.negative.size() != 1) return;
-    const std::string_view file = level_.doors;
-    const EntryController& e = *d.entries[0];
+// The doorway's link: an end on each side of the door, on mesh, in two regions. Returns the
+// region of each end, by side (the side test's false side first).
+std::array<int, 2> Checker::CheckLink(const Door& d) {
+    std::array<int, 2> endRegion{-1, -1};
     const platform::NavMeshLink& link = *d.links[0];
     const Vector3 ends[] = {link.worldStart(), link.worldEnd()};
-    int endRegion[2] = {-1, -1};  // the region on the side test's false side, then its true side
     for (const Vector3 end : ends) {
         const int region = LinkEndRegion(link, end);
-        if (region < 0) Fault(file, d.key + ".doorway", "the link's end at " + At(end) + " meets no mesh");
+        if (region < 0) Fault(level_.doors, d.key + ".doorway", "the link's end at " + At(end) + " meets no mesh");
         endRegion[d.Side(end) ? 1 : 0] = region;
     }
     if (d.Side(ends[0]) == d.Side(ends[1]))
-        Fault(file, d.key + ".doorway", "the link's ends lie on one side of the door");
+        Fault(level_.doors, d.key + ".doorway", "the link's ends lie on one side of the door");
     else if (endRegion[0] >= 0 && endRegion[0] == endRegion[1])
-        Fault(file, d.key + ".doorway", "the link's two ends lie in one region: the rooms meet past the doorway");
+        Fault(level_.doors, d.key + ".doorway", "the link's two ends lie in one region: the rooms meet past the doorway");
+    return endRegion;
+}
 
-    // Lies in the leaf's swing: the leaf's corners give its reach about the hinge.
-    const Transform* hinge = d.main->door.get();
-    float reach = 0.0f, thickness = 0.0f;
+void Checker::CheckSets(const Door& d) {
+    if (d.entries.size() != 1 || d.links.size() != 1 || d.positive.size() != 1 || d.negative.size() != 1) return;
+    const std::array<int, 2> endRegion = CheckLink(d);
+    // The leaf's swing: the leaf's corners give its reach about the hinge.
+    Swing swing;
+    swing.hinge = d.main->door.get();
     if (const BoxCollider* leaf = Leaf(d))
         for (const Vector3 c : WorldBox(*leaf).corners) {
-            const Vector3 l = hinge->InverseTransformPoint(c);
-            reach = std::fmax(reach, std::sqrt(l.x * l.x + l.z * l.z));
-            thickness = std::fmax(thickness, std::abs(l.z) * 2.0f);
+            const Vector3 l = swing.hinge->InverseTransformPoint(c);
+            swing.reach = std::fmax(swing.reach, std::sqrt(l.x * l.x + l.z * l.z));
+            swing.thickness = std::fmax(swing.thickness, std::abs(l.z) * 2.0f);
         }
+    const EntryController& e = *d.entries[0];
+    for (const bool positiveSide : {false, true})
+        if (const PositionHolder* s = positiveSide ? e.positionHolder2.get() : e.positionHolder1.get())
+            CheckSet(d, *s, positiveSide, endRegion[positiveSide ? 1 : 0], swing);
+}
 
-    for (const bool positiveSide : {false, true}) {
-        const PositionHolder* s = positiveSide ? e.positionHolder2.get() : e.positionHolder1.get();
-        if (!s) continue;
-        const std::string key = d.key + "." + (positiveSide ? "positionHolder2" : "positionHolder1");
-        // The "negative" volume shares the side test's side with positionHolder2.
-        const BoxCollider& volume = positiveSide ? *d.negative[0] : *d.positive[0];
-        const char* volumeTag = positiveSide ? "negative" : "positive";
-        const Transform* points[] = {s->aPosition.get(), s->bPosition.get(),  s->cPosition.get(),
-                                     s->dPosition.get(), s->a1Position.get(), s->b1Position.get()};
-        for (size_t i = 0; i < DoorPrefab::kSetPoints.size(); ++i) {
-            if (!points[i]) continue;
-            const Vector3 p = points[i]->position();
-            const std::string pointKey = key + "." + DoorPrefab::kSetPoints[i].name;
-            if (d.Side(p) != positiveSide) {
-                Fault(file, pointKey, "at " + At(p) + " lies on the other side of the door");
-                continue;
-            }
-            const int region = RegionOf(p);
-            if (region < 0)
-                Fault(file, pointKey, "at " + At(p) + " lies off the navigation mesh");
-            else if (endRegion[positiveSide ? 1 : 0] >= 0 && region != endRegion[positiveSide ? 1 : 0])
-                Fault(file, pointKey, "at " + At(p) + " lies in another room than the doorway's end on its side");
-            if (!InFootprint(volume, p))
-                Fault(file, pointKey, "at " + At(p) + " lies outside the \"" + volumeTag + "\" side volume of its side");
-            if (hinge) {
-                const Vector3 l = hinge->InverseTransformPoint(p);
-                if (l.x >= -thickness * 0.5f && l.x * l.x + l.z * l.z <= reach * reach)
-                    Fault(file, pointKey, "at " + At(p) + " lies in the leaf's swing");
-            }
+void Checker::CheckSet(const Door& d, const PositionHolder& s, bool positiveSide, int room, const Swing& swing) {
+    const std::string key = d.key + "." + (positiveSide ? "positionHolder2" : "positionHolder1");
+    // The "negative" volume shares the side test's side with positionHolder2.
+    const BoxCollider& volume = positiveSide ? *d.negative[0] : *d.positive[0];
+    const char* volumeTag = positiveSide ? "negative" : "positive";
+    const Transform* points[] = {s.aPosition.get(), s.bPosition.get(),  s.cPosition.get(),
+                                 s.dPosition.get(), s.a1Position.get(), s.b1Position.get()};
+    for (size_t i = 0; i < DoorPrefab::kSetPoints.size(); ++i) {
+        if (!points[i]) continue;
+        const Vector3 p = points[i]->position();
+        const std::string pointKey = key + "." + DoorPrefab::kSetPoints[i].name;
+        if (d.Side(p) != positiveSide) {
+            Fault(level_.doors, pointKey, "at " + At(p) + " lies on the other side of the door");
+            continue;
         }
-        // The points two officers hold at once: side by side, on the approach, inside, and each
-        // on his way in while the other stands.
-        const int pairs[][2] = {{0, 1}, {4, 5}, {2, 3}, {0, 5}, {4, 1}};
-        for (const auto& [a, b] : pairs) {
-            if (!points[a] || !points[b]) continue;
-            Vector3 gap = points[a]->position() - points[b]->position();
-            gap.y = 0.0f;
-            if (gap.magnitude() < LevelCheck::kSetSpacing)
-                Fault(file, key + "." + DoorPrefab::kSetPoints[static_cast<size_t>(a)].name,
-                      "lies " + Num(gap.magnitude()) + " m from " + DoorPrefab::kSetPoints[static_cast<size_t>(b)].name +
-                          ", closer than the 0.9 m two officers need");
-        }
+        const int region = RegionOf(p);
+        if (region < 0)
+            Fault(level_.doors, pointKey, "at " + At(p) + " lies off the navigation mesh");
+        else if (room >= 0 && region != room)
+            Fault(level_.doors, pointKey, "at " + At(p) + " lies in another room than the doorway's end on its side");
+        if (!InFootprint(volume, p))
+            Fault(level_.doors, pointKey, "at " + At(p) + " lies outside the \"" + volumeTag + "\" side volume of its side");
+        if (swing.Sweeps(p)) Fault(level_.doors, pointKey, "at " + At(p) + " lies in the leaf's swing");
+    }
+    // The points two officers hold at once: side by side, on the approach, inside, and each on
+    // his way in while the other stands.
+    const int pairs[][2] = {{0, 1}, {4, 5}, {2, 3}, {0, 5}, {4, 1}};
+    for (const auto& [a, b] : pairs) {
+        if (!points[a] || !points[b]) continue;
+        Vector3 gap = points[a]->position() - points[b]->position();
+        gap.y = 0.0f;
+        if (gap.magnitude() < LevelCheck::kSetSpacing)
+            Fault(level_.doors, key + "." + DoorPrefab::kSetPoints[static_cast<size_t>(a)].name,
+                  "lies " + Num(gap.magnitude()) + " m from " + DoorPrefab::kSetPoints[static_cast<size_t>(b)].name +
+                      ", closer than the 0.9 m two officers need");
     }
 }
 
