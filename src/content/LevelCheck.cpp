@@ -441,10 +441,12 @@ void Checker::CheckLookAtTriggers(const Door& d, uint32_t lookMask) {
         if (b->GetComponent<DoorPeek>() || b->GetComponent<DoorOpen>()) targets.push_back(b);
     for (const BoxCollider* target : targets) {
         const Vector3 aim = target->transform().TransformPoint(target->center);
-        for (const float across : {-1.0f, 1.0f})
-            for (const float lateral : {-0.7f, 0.0f, 0.7f})
+        // Straight on and slanted from a step out, and steeply from beside the door within reach.
+        const std::pair<float, float> spots[] = {{0.0f, 1.0f}, {-0.7f, 1.0f}, {0.7f, 1.0f}, {-1.2f, 0.6f}, {1.2f, 0.6f}};
+        for (const float side : {-1.0f, 1.0f})
+            for (const auto& [lateral, across] : spots)
                 for (const float eye : {0.9f, 1.6f}) {
-                    const Vector3 from = frame->TransformPoint({lateral, eye, across});
+                    const Vector3 from = frame->TransformPoint({lateral, eye, across * side});
                     const platform::Collider* hit = FirstHit(from, aim + (aim - from) * 0.05f, lookMask);
                     if (hit && hit->transform().root() == &d.root->transform()) continue;
                     Fault(level_.doors, d.key,

@@ -164,7 +164,7 @@ TEST_F(LevelCheckTest, EachBrokenRuleIsRefusedWithItsOwnLine) {
              return [box, was] { box->size = was; };
          }},
         {"through the open doorway of DoorX10 (1.10 m up) meets Beam", add("Beam", {6.0f, 1.1f, 3.0f}, {0.5f, 0.1f, 0.1f})},
-        {"trigger meets Jamb first", add("Jamb", {6.0f, 1.2f, 2.45f}, {2.0f, 2.4f, 0.1f})},
+        {"trigger meets Jamb first", add("Jamb", {6.0f, 1.2f, 2.45f}, {0.4f, 2.4f, 0.1f})},
         {"doors[0].doorway: the link's end at (6.90, 0.00, 3.00) is nearer Decoy than its own door",
          [&]() -> std::function<void()> {
              GameObject* decoy = content::Primitives::Node("Decoy", nullptr, {7.0f, 0.0f, 3.0f});
