@@ -158,7 +158,10 @@ std::vector<Mask> RayMasks(platform::Engine& engine) {
     for (const auto& object : engine.objects()) {
         if (const HandleInteraction* look = object->GetComponent<HandleInteraction>()) add("look ray", look->mask);
         if (const Player* player = object->GetComponent<Player>()) add("shot", player->shootableMask);
-        if (const EnemyAI* suspect = object->GetComponent<EnemyAI>()) add("shot", suspect->shootableMask);
+        if (const EnemyAI* suspect = object->GetComponent<EnemyAI>()) {
+            add("shot", suspect->shootableMask);
+            add("sight line", suspect->obstructionMask);
+        }
         if (const VisionSensor* sensor = object->GetComponent<VisionSensor>()) {
             add("sight line", sensor->obstructionMask);
             add("sight line", sensor->obstructionMask2);
@@ -284,16 +287,17 @@ void Checker::CheckPieces(const Door& d) {
                                    "\", not one");
     if (d.sets.size() != 2)
         Fault(file, d.key, d.root->name + " has " + std::to_string(d.sets.size()) + " stack-up sets, not two");
-    if (d.entries.size() != 1 || !d.entries[0]->gameObject().CompareTag(Tags::Entrance) ||
-        !d.entries[0]->GetComponent<BoxCollider>())
+    const BoxCollider* box = d.entries.size() == 1 ? d.entries[0]->GetComponent<BoxCollider>() : nullptr;
+    if (!box || !box->isTrigger || !box->gameObject().CompareTag(Tags::Entrance))
         Fault(file, d.key, d.root->name + " has no entrance box (one trigger tagged \"entrance\" with an EntryController)");
     if (d.links.size() != 1) Fault(file, d.key, d.root->name + " has " + std::to_string(d.links.size()) + " doorway links, not one");
     if (d.entries.size() == 1) {
         const EntryController& e = *d.entries[0];
         if (e.door.get() != d.root) Fault(file, d.key + ".entrance.door", "names another door than " + d.root->name);
+        bool both = e.positionHolder1.get() != e.positionHolder2.get();
         for (PositionHolder* set : {e.positionHolder1.get(), e.positionHolder2.get()})
-            if (!set || std::find(d.sets.begin(), d.sets.end(), set) == d.sets.end())
-                Fault(file, d.key + ".entrance", "does not name both of " + d.root->name + "'s stack-up sets");
+            both = both && set && std::find(d.sets.begin(), d.sets.end(), set) != d.sets.end();
+        if (!both) Fault(file, d.key + ".entrance", "does not name both of " + d.root->name + "'s stack-up sets");
     }
     for (size_t i = 0; i < d.sets.size(); ++i) {
         const PositionHolder& s = *d.sets[i];
