@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -44,6 +45,15 @@ RunLoop::Settings HeadlessSettings(const Options& options) {
     return settings;
 }
 
+std::function<void(const platform::SceneLoadProgress&)> HeadlessLoadLog() {
+    return [last = platform::SceneLoadProgress{}](const platform::SceneLoadProgress& now) mutable {
+        if (now.stage != platform::SceneLoadProgress::Stage::Assets)
+            std::fprintf(stderr, "roomclear: loading %s: %s %.1f ms\n", now.sceneName.c_str(),
+                         platform::SceneLoadProgress::StageName(last.stage), (now.seconds - last.seconds) * 1000.0);
+        last = now;
+    };
+}
+
 // The level tools build scenes without a window, a saved store or a frame loop.
 int RunLevelTool(const Options& options) {
     if (!options.assetsDir.empty()) platform::Assets::SetRoot(options.assetsDir);
@@ -59,14 +69,19 @@ int RunLevelTool(const Options& options) {
         for (const std::string& line : lines) std::fprintf(passed ? stdout : stderr, "%s\n", line.c_str());
         return passed ? 0 : 1;
     }
-    const content::SceneTable::Level* level = content::SceneTable::LevelOf(options.previewScene);
-    if (!level) {
+    content::SceneTable::Level level;
+    platform::AssetError problem;
+    if (!content::SceneTable::LevelOf(options.previewScene, level, problem)) {
+        if (problem.failed()) {
+            std::fprintf(stderr, "%s\n", problem.message.c_str());
+            return 1;
+        }
         std::fprintf(stderr, "roomclear: --level-preview: scene %d is no mission house\n", options.previewScene);
         return 2;
     }
     content::LevelPreview::Picture picture;
     std::string error;
-    if (!content::LevelPreview::Draw(*level, options.seedGiven, options.seed, picture, error) ||
+    if (!content::LevelPreview::Draw(level, options.seedGiven, options.seed, picture, error) ||
         !ScreenshotFile::Write(options.previewFile, picture.rgba, picture.width, picture.height, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
@@ -91,7 +106,10 @@ int Run(const Options& options) {
     platform::Random::InitState(options.seedGiven ? options.seed : std::random_device{}());
 
     platform::Engine engine;
-    content::SceneTable::RegisterAll(engine.scenes());
+    if (const platform::AssetError scenes = content::SceneTable::RegisterAll(engine.scenes()); scenes.failed()) {
+        std::fprintf(stderr, "%s\n", scenes.message.c_str());
+        return 1;
+    }
 
     const int scene = options.scene >= 0 ? options.scene : engine.scenes().FirstIndex();
     if (!engine.scenes().Has(scene)) {
@@ -146,6 +164,9 @@ int Run(const Options& options) {
             return 1;
         }
     }
+
+    // A headless run has no loading card; verbose, it still logs how long each stage took.
+    if (options.headless && options.verbose) engine.scenes().onProgress = HeadlessLoadLog();
 
     std::string error;
     if (!engine.LoadSceneNow(scene, error)) {

@@ -703,10 +703,18 @@ std::vector<std::string> LevelCheck::Run(platform::Engine& engine, const SceneTa
 }
 
 bool LevelCheck::CheckAll(std::vector<std::string>& lines) {
+    std::vector<SceneTable::Level> levels;
+    if (platform::AssetError problem = SceneTable::Levels(levels); problem.failed()) {
+        lines.push_back(problem.message);
+        return false;
+    }
     bool passed = true;
-    for (const SceneTable::Level& level : SceneTable::Levels()) {
+    for (const SceneTable::Level& level : levels) {
         platform::Engine engine;
-        SceneTable::RegisterAll(engine.scenes());
+        if (platform::AssetError problem = SceneTable::RegisterAll(engine.scenes()); problem.failed()) {
+            lines.push_back(problem.message);
+            return false;
+        }
         std::string error;
         if (!engine.LoadSceneNow(level.sceneIndex, error)) {
             lines.push_back(error);
@@ -714,7 +722,7 @@ bool LevelCheck::CheckAll(std::vector<std::string>& lines) {
             continue;
         }
         const std::vector<std::string> faults = Run(engine, level);
-        if (faults.empty()) lines.push_back(std::string(level.level) + ": ok (scene " + std::to_string(level.sceneIndex) +
+        if (faults.empty()) lines.push_back(level.level + ": ok (scene " + std::to_string(level.sceneIndex) +
                                             "): " + Summary(engine));
         lines.insert(lines.end(), faults.begin(), faults.end());
         passed = passed && faults.empty();

@@ -315,7 +315,10 @@ bool LevelPreview::DrawScene(platform::Engine& engine, bool population, Picture&
 bool LevelPreview::Draw(const SceneTable::Level& level, bool seeded, uint64_t seed, Picture& out, std::string& error) {
     platform::Random::InitState(seeded ? seed : 1);
     platform::Engine engine;
-    SceneTable::RegisterAll(engine.scenes());
+    if (platform::AssetError problem = SceneTable::RegisterAll(engine.scenes()); problem.failed()) {
+        error = problem.message;
+        return false;
+    }
     if (!engine.LoadSceneNow(level.sceneIndex, error)) return false;
     return DrawScene(engine, seeded, out, error);
 }

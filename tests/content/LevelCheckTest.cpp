@@ -38,7 +38,15 @@ using platform::GameObject;
 using platform::Transform;
 using platform::Vector3;
 
-const content::SceneTable::Level& House() { return *content::SceneTable::LevelOf(content::SceneTable::kTestHouse); }
+const content::SceneTable::Level& House() {
+    static const content::SceneTable::Level house = [] {
+        content::SceneTable::Level level;
+        platform::AssetError problem;
+        EXPECT_TRUE(content::SceneTable::LevelOf(content::SceneTable::kTestHouse, level, problem)) << problem.message;
+        return level;
+    }();
+    return house;
+}
 
 std::string Joined(const std::vector<std::string>& lines) {
     std::string all;
@@ -51,7 +59,7 @@ protected:
     static void SetUpTestSuite() {
         ASSERT_TRUE(platform::LayerMask::Load().ok());
         engine_ = new platform::Engine;
-        content::SceneTable::RegisterAll(engine_->scenes());
+        ASSERT_TRUE(content::SceneTable::RegisterAll(engine_->scenes()).ok());
         std::string error;
         ASSERT_TRUE(engine_->LoadSceneNow(content::SceneTable::kTestHouse, error)) << error;
     }
@@ -278,18 +286,25 @@ TEST(LevelPreviewRun, WritesTheSameBytesAndRefusesWhatItCannotDraw) {
     EXPECT_EQ(bytes, Bytes(b));
     EXPECT_NE(bytes, Bytes(plain)) << "the seed's suspects, civilians and locks are drawn";
 
-    const testsupport::GameRun notHouse = testsupport::RunGame("--level-preview 2 " + a, dir.path());
+    const testsupport::GameRun notHouse = testsupport::RunGame("--level-preview 8 " + a, dir.path());
     EXPECT_EQ(notHouse.status, 2);
-    EXPECT_EQ(notHouse.output, "roomclear: --level-preview: scene 2 is no mission house\n");
+    EXPECT_EQ(notHouse.output, "roomclear: --level-preview: scene 8 is no mission house\n");
     const testsupport::GameRun unwritable = testsupport::RunGame("--level-preview 9 " + dir.path() + "/no/such/x.png", dir.path());
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_EQ(testsupport::LineCount(unwritable.output), 1) << unwritable.output;
     EXPECT_EQ(testsupport::RunGame("--level-preview nine " + a, dir.path()).status, 2);
 
+    // Every mission of the scene list and the test house, one line each.
+    std::vector<content::SceneTable::Level> levels;
+    ASSERT_TRUE(content::SceneTable::Levels(levels).ok());
+    ASSERT_EQ(levels.size(), 7u);
     const testsupport::GameRun checked = testsupport::RunGame("--check-levels", dir.path());
     EXPECT_EQ(checked.status, 0) << checked.output;
-    EXPECT_EQ(checked.output.rfind("levels/testhouse.json: ok (scene 9): ", 0), 0u) << checked.output;
-    EXPECT_EQ(testsupport::LineCount(checked.output), 1);
+    EXPECT_EQ(testsupport::LineCount(checked.output), static_cast<int>(levels.size())) << checked.output;
+    for (const content::SceneTable::Level& level : levels)
+        EXPECT_NE(checked.output.find(level.level + ": ok (scene " + std::to_string(level.sceneIndex) + "): "),
+                  std::string::npos)
+            << checked.output;
 }
 
 }  // namespace
