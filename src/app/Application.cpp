@@ -5,13 +5,17 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/QuitSignals.h"
+#include "app/ScreenshotFile.h"
 #include "app/RunLoop.h"
 #include "app/WindowedRun.h"
 #include "content/ActionTable.h"
 #include "content/FieldCatalog.h"
 #include "content/GameStart.h"
+#include "content/LevelCheck.h"
+#include "content/LevelPreview.h"
 #include "content/MissionSummary.h"
 #include "content/RunReport.h"
 #include "content/SceneTable.h"
@@ -51,6 +55,41 @@ std::function<void(const platform::SceneLoadProgress&)> HeadlessLoadLog() {
     };
 }
 
+// The level tools build scenes without a window, a saved store or a frame loop.
+int RunLevelTool(const Options& options) {
+    if (!options.assetsDir.empty()) platform::Assets::SetRoot(options.assetsDir);
+    const platform::AssetError layers = platform::LayerMask::Load();
+    if (layers.failed()) {
+        std::fprintf(stderr, "%s\n", layers.message.c_str());
+        return 1;
+    }
+    if (options.checkLevels) {
+        platform::Random::InitState(options.seedGiven ? options.seed : 1);
+        std::vector<std::string> lines;
+        const bool passed = content::LevelCheck::CheckAll(lines);
+        for (const std::string& line : lines) std::fprintf(passed ? stdout : stderr, "%s\n", line.c_str());
+        return passed ? 0 : 1;
+    }
+    content::SceneTable::Level level;
+    platform::AssetError problem;
+    if (!content::SceneTable::LevelOf(options.previewScene, level, problem)) {
+        if (problem.failed()) {
+            std::fprintf(stderr, "%s\n", problem.message.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "roomclear: --level-preview: scene %d is no mission house\n", options.previewScene);
+        return 2;
+    }
+    content::LevelPreview::Picture picture;
+    std::string error;
+    if (!content::LevelPreview::Draw(level, options.seedGiven, options.seed, picture, error) ||
+        !ScreenshotFile::Write(options.previewFile, picture.rgba, picture.width, picture.height, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int Run(const Options& options) {
@@ -58,6 +97,7 @@ int Run(const Options& options) {
         std::fputs(content::FieldCatalog::Describe().c_str(), stdout);
         return 0;
     }
+    if (options.checkLevels || options.previewScene >= 0) return RunLevelTool(options);
     const double processStart = RunLoop::RealClock().Now();
     // From here on a terminal's Ctrl-C or a session's SIGTERM ends the run as quitting does.
     const QuitSignals quitSignals;

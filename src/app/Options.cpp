@@ -121,6 +121,13 @@ int ParseOnce(int argc, const char* const* argv, Options& options, std::string& 
     cli.add_flag("--verbose", options.verbose, "Print what the run does");
     cli.add_flag("--describe-fields", options.describeFields,
                  "Print every editor field the assets may set, as Markdown, and stop");
+    cli.add_flag("--check-levels", options.checkLevels,
+                 "Build every mission house, check its doors, points and navigation mesh, and stop");
+    std::vector<std::string> preview;
+    auto* previewOption = cli.add_option("--level-preview", preview,
+                                         "Draw mission N's house from above into a PNG file (--seed adds its population)")
+                              ->expected(2)
+                              ->type_name("N FILE");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -133,6 +140,19 @@ int ParseOnce(int argc, const char* const* argv, Options& options, std::string& 
     options.seedGiven = seed->count() > 0;
     if (options.seedGiven) std::from_chars(seedText.data(), seedText.data() + seedText.size(), options.seed);
     options.dtGiven = dt->count() > 0;
+    if (previewOption->count() > 0) {
+        long long index = -1;
+        if (ReadWhole(preview[0], index) != Whole::Number || index < 0 || index > maxInt) {
+            message = "roomclear: --level-preview: N must be a whole number, 0 or more, got \"" + preview[0] + "\"";
+            return 2;
+        }
+        options.previewScene = static_cast<int>(index);
+        options.previewFile = preview[1];
+        if (options.previewFile.empty()) {
+            message = "roomclear: --level-preview: needs a file name";
+            return 2;
+        }
+    }
     const std::string wrong = CheckCombinations(options, screenshot->count() > 0);
     if (!wrong.empty()) {
         message = "roomclear: " + wrong;

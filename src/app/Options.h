@@ -25,6 +25,9 @@ struct Options {
     long long benchFrames = 0; // render this many frames (1 to 1000000) and print frame-time percentiles
     bool verbose = false;
     bool describeFields = false;  // print the editor field reference and stop
+    bool checkLevels = false;     // build and check every mission house, and stop
+    int previewScene = -1;        // --level-preview: the mission whose house to draw, -1: none
+    std::string previewFile;      // --level-preview: the PNG to write
 };
 
 // Parses the command line. Returns -1 to go on with the run, or the exit status to stop with

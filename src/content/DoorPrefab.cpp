@@ -93,15 +93,12 @@ PositionHolder* Holder(const std::string& name, Transform& frame, float side, Do
     GameObject* object = Node(name, frame);
     PositionHolder* holder = object->AddComponent<PositionHolder>();
     Transform& t = object->transform();
-    auto point = [&](const char* n, float along, float across) {
-        return &Node(n, t, {along, 0.0f, across * side})->transform();
-    };
-    holder->aPosition = point("aPosition", -0.8f, 0.6f);
-    holder->bPosition = point("bPosition", 0.8f, 0.6f);
-    holder->cPosition = point("cPosition", -1.0f, 1.4f);
-    holder->dPosition = point("dPosition", 1.0f, 1.4f);
-    holder->a1Position = point("a1Position", -0.9f, 1.8f);
-    holder->b1Position = point("b1Position", 0.9f, 1.8f);
+    platform::Ref<Transform>* slots[] = {&holder->aPosition,  &holder->bPosition,  &holder->cPosition,
+                                         &holder->dPosition,  &holder->a1Position, &holder->b1Position};
+    for (size_t i = 0; i < DoorPrefab::kSetPoints.size(); ++i) {
+        const DoorPrefab::SetPoint& p = DoorPrefab::kSetPoints[i];
+        *slots[i] = &Node(p.name, t, {p.along, 0.0f, p.across * side})->transform();
+    }
     holder->door = &door;
     return holder;
 }
@@ -138,7 +135,13 @@ platform::AssetError DoorPrefab::Read(const AssetReader& file, DoorPrefab& out) 
     ReadInteractable(udc, hold);
     // The button fires a Hold object's action only: a press type would leave the camera unusable.
     if (udc.ok() && hold.interactionType != InteractionType::Hold) udc.Fail("interactionType", "must be Hold");
-    Leaf::Fields().Read(file.Object("leaf"), prefab.leaf);
+    const AssetReader leafObject = file.Object("leaf");
+    Leaf::Fields().Read(leafObject, prefab.leaf);
+    // The officers stand on the sets while the door swings: a wider leaf would sweep them.
+    for (const SetPoint& p : kSetPoints)
+        if (leafObject.ok() && prefab.InSwing(p.along, p.across))
+            leafObject.Fail("width", "a leaf " + std::to_string(static_cast<int>(std::lround(prefab.leaf.width * 100.0f))) +
+                                         " cm wide sweeps the stack-up point " + p.name);
     Sound::Fields().Read(file.OptionalObject("sound"), prefab.sound);
     return file.FinishInto(prefab, out);
 }
@@ -160,6 +163,18 @@ DoorPrefab::Placement DoorPrefab::ReadPlacement(const AssetReader& o) {
     return p;
 }
 
+bool DoorPrefab::InSwing(float along, float across) const {
+    const float fromHinge = along + leaf.width * 0.5f;
+    return fromHinge >= -leaf.thickness * 0.5f && fromHinge * fromHinge + across * across <= SwingRadius() * SwingRadius();
+}
+
+DoorPrefab::Volume DoorPrefab::SideVolume(bool positiveTag) const {
+    // From just past the triggers' faces, and clear of the floor.
+    const float sideStart = (leaf.thickness + 2.0f * kProud) * 0.5f + kGap;
+    const float across = (sideStart + kSideDepth * 0.5f) * (positiveTag ? -1.0f : 1.0f);
+    return {{0.0f, 1.3f, across}, {kSideWidth, 2.4f, kSideDepth}};
+}
+
 DoorMain* DoorPrefab::Build(const Placement& placement, Player& player, Transform* udcCamera) const {
     platform::ActivationBatch batch(*platform::Engine::Current());
     const int doorLayer = LayerNames::Require("Door");
@@ -177,7 +192,7 @@ DoorMain* DoorPrefab::Build(const Placement& placement, Player& player, Transfor
     door->player = &player;
 
     // The frame's z runs through the doorway along the door's axis, its x along the leaf.
-    const float frameYaw = placement.doorAxis == DoorAxis::x ? 90.0f : 0.0f;
+    const float frameYaw = FrameYaw(placement.doorAxis);
     GameObject* frameObject = Primitives::Node("frame", &root->transform(), {}, {0.0f, frameYaw, 0.0f});
     Transform& frame = frameObject->transform();
 
@@ -216,14 +231,15 @@ DoorMain* DoorPrefab::Build(const Placement& placement, Player& player, Transfor
     udc_.ApplyTo(*camera);
 
     // The device slides under the door on the player's side; the rig's lens sits just through
-    // the gap and looks into the room beyond. The positive side (frame z > 0) looks along -z.
-    camera->udcPoint = &Node("udcPoint", frame, {0.0f, 0.02f, 0.15f})->transform();
-    camera->udcPoint2 = &Node("udcPoint2", frame, {0.0f, 0.02f, -0.15f})->transform();
-    camera->cameraPoint = &Node("cameraPoint", frame, {0.0f, 0.04f, -0.06f})->transform();
-    camera->cameraPoint2 = &Node("cameraPoint2", frame, {0.0f, 0.04f, 0.06f})->transform();
+    // the gap and looks into the room beyond. The player's flag reads true in the "positive"
+    // volume, on the frame's -z (see SideVolume): from there the lens looks along +z.
+    camera->udcPoint = &Node("udcPoint", frame, {0.0f, 0.02f, -0.15f})->transform();
+    camera->udcPoint2 = &Node("udcPoint2", frame, {0.0f, 0.02f, 0.15f})->transform();
+    camera->cameraPoint = &Node("cameraPoint", frame, {0.0f, 0.04f, 0.06f})->transform();
+    camera->cameraPoint2 = &Node("cameraPoint2", frame, {0.0f, 0.04f, -0.06f})->transform();
     const float throughYaw = placement.yaw + frameYaw;
-    camera->y1 = std::fmod(throughYaw + 180.0f, 360.0f);
-    camera->y2 = std::fmod(throughYaw + 360.0f, 360.0f);
+    camera->y1 = std::fmod(throughYaw + 360.0f, 360.0f);
+    camera->y2 = std::fmod(throughYaw + 180.0f, 360.0f);
     GameObject* device = Primitives::Box(placement.name + "Device", nullptr, {}, {}, {0.08f, 0.03f, 0.12f},
                                          {0.1f, 0.1f, 0.1f, 1.0f}, false);
     device->SetActive(false);
@@ -237,11 +253,11 @@ DoorMain* DoorPrefab::Build(const Placement& placement, Player& player, Transfor
     link->endPoint = {0.0f, 0.0f, 0.9f};
     link->width = leaf.width * 0.9f;
 
-    const Vector3 sideSize{kSideWidth, 2.4f, kSideDepth};
-    // From just past the triggers' faces, and clear of the floor.
-    const float sideStart = deep * 0.5f + gap;
-    Trigger("positive", frame, {0.0f, 1.3f, sideStart + kSideDepth * 0.5f}, sideSize, volumeLayer, Tags::Positive);
-    Trigger("negative", frame, {0.0f, 1.3f, -sideStart - kSideDepth * 0.5f}, sideSize, volumeLayer, Tags::Negative);
+    for (const bool positiveTag : {true, false}) {
+        const Volume v = SideVolume(positiveTag);
+        Trigger(positiveTag ? "positive" : "negative", frame, v.center, v.size, volumeLayer,
+                positiveTag ? Tags::Positive : Tags::Negative);
+    }
 
     PositionHolder* negativeSet = Holder("positionHolder1", frame, -1.0f, *door);
     PositionHolder* positiveSet = Holder("positionHolder2", frame, 1.0f, *door);

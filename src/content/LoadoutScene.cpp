@@ -378,4 +378,12 @@ bool LoadoutScene::BuildFrom(std::string_view sceneAsset, platform::Engine& engi
     return true;
 }
 
+platform::AssetError LoadoutScene::Choices(std::string_view sceneAsset, std::vector<Choice>& out) {
+    LoadoutAsset scene;
+    if (AssetError e = Load(sceneAsset, scene); e.failed()) return e;
+    out.clear();
+    for (const WeaponEntry& w : scene.weapons) out.push_back({w.name, w.primary});
+    return {};
+}
+
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/assets/AssetError.h"
 
@@ -34,6 +35,13 @@ public:
     static bool Build(platform::Engine& engine, std::string& error);
     static platform::AssetError Check(std::string_view sceneAsset);
     static bool BuildFrom(std::string_view sceneAsset, platform::Engine& engine, std::string& error);
+
+    // What the weapon table's entries pass to the mission's inventory, in table order.
+    struct Choice {
+        std::string name;
+        bool primary = true;
+    };
+    static platform::AssetError Choices(std::string_view sceneAsset, std::vector<Choice>& out);
 };
 
 }  // namespace content

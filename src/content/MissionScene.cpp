@@ -7,6 +7,7 @@
 #include "content/DoorLayout.h"
 #include "content/DoorPrefab.h"
 #include "content/GrenadePrefab.h"
+#include "content/LevelCheck.h"
 #include "content/LevelLayout.h"
 #include "content/MissionSetup.h"
 #include "content/PlayerPrefab.h"
@@ -159,6 +160,7 @@ AssetError LoadAll(std::string_view ratingKey, std::string_view settingsLayout, 
     if (problem.ok() && m.bombMode && !a.bomb.bombMode) problem = {m.bomb + ": bombMode: must be true in a bomb mission"};
     if (problem.ok()) problem = PlayerPrefab::Load(m.templates.player, a.player);
     if (problem.ok()) problem = DoorPrefab::Load(m.templates.door, a.door);
+    if (problem.ok()) problem = LevelCheck::Doors(a.doors, a.door);
     if (problem.ok()) problem = UnderDoorView::Load(m.templates.underDoorView, a.view);
     if (problem.ok()) problem = SuspectPrefab::Load(m.templates.suspect, t.suspect);
     if (problem.ok()) problem = CivilianPrefab::Load(m.templates.civilian, t.civilian);

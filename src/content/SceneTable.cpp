@@ -10,6 +10,7 @@
 #include "content/MissionScene.h"
 #include "content/TestHouseScene.h"
 #include "content/TestRoomScene.h"
+#include "mission/MissionDefinition.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputService.h"
@@ -124,6 +125,36 @@ platform::AssetError SceneTable::RegisterAll(platform::SceneRegistry& registry) 
     platform::AssetError problem = Load(kAsset, list);
     if (problem.ok()) Register(list, registry);
     return problem;
+}
+
+platform::AssetError SceneTable::Levels(std::vector<Level>& out) {
+    List list;
+    if (platform::AssetError e = Load(kAsset, list); e.failed()) return e;
+    std::vector<Level> levels;
+    for (const Entry& e : list.scenes) {
+        if (e.builder == Builder::TestHouse)
+            levels.push_back({e.index, std::string(TestHouseScene::kLevel), std::string(TestHouseScene::kDoors),
+                              std::string(TestHouseScene::kAreas), {}});
+        if (e.builder != Builder::Mission) continue;
+        MissionDefinition mission;
+        if (platform::AssetError problem = MissionDefinition::Load(e.mission.ratingKey, mission); problem.failed())
+            return problem;
+        levels.push_back({e.index, mission.layout, mission.doors, mission.spawnAreas, mission.bombMode ? mission.bomb : ""});
+    }
+    std::sort(levels.begin(), levels.end(), [](const Level& a, const Level& b) { return a.sceneIndex < b.sceneIndex; });
+    out = std::move(levels);
+    return {};
+}
+
+bool SceneTable::LevelOf(int sceneIndex, Level& out, platform::AssetError& problem) {
+    std::vector<Level> levels;
+    problem = Levels(levels);
+    for (const Level& level : levels)
+        if (level.sceneIndex == sceneIndex) {
+            out = level;
+            return true;
+        }
+    return false;
 }
 
 }  // namespace content

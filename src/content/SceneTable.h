@@ -50,6 +50,21 @@ public:
     // a bad list registers nothing and returns its line.
     static platform::AssetError RegisterAll(platform::SceneRegistry& registry);
     static void Register(const List& list, platform::SceneRegistry& registry);
+
+    // The files a mission's house is built from, by the scene that builds it: what
+    // `--check-levels` checks and `--level-preview` draws. Every mission of the list (from its
+    // missions/<ratingKey>.json) and the test house; a scene with none is no mission house (the
+    // lobby, the loadout, the test rooms). The bomb's file is empty in a mission without one.
+    struct Level {
+        int sceneIndex = -1;
+        std::string level;
+        std::string doors;
+        std::string areas;
+        std::string bomb;
+    };
+    static platform::AssetError Levels(std::vector<Level>& out);
+    // False when scene sceneIndex builds no house (or the lists fail to load: problem says so).
+    static bool LevelOf(int sceneIndex, Level& out, platform::AssetError& problem);
 };
 
 }  // namespace content

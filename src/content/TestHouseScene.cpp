@@ -6,6 +6,7 @@
 #include "content/DoorLayout.h"
 #include "content/DoorPrefab.h"
 #include "content/GrenadePrefab.h"
+#include "content/LevelCheck.h"
 #include "content/LevelLayout.h"
 #include "content/MissionSetup.h"
 #include "content/PlayerPrefab.h"
@@ -74,6 +75,7 @@ bool TestHouseScene::Build(platform::Engine& engine, std::string& error) {
     if (problem.ok()) problem = DoorLayout::Load(kDoors, level, doors);
     if (problem.ok()) problem = PlayerPrefab::Load(kPlayer, player);
     if (problem.ok()) problem = DoorPrefab::Load(kDoor, door);
+    if (problem.ok()) problem = LevelCheck::Doors(doors, door);
     if (problem.ok()) problem = UnderDoorView::Load(kUnderDoorView, view);
     if (problem.ok()) problem = SpawnAreas::Load(kAreas, areas);
     if (problem.ok()) problem = SuspectPrefab::Load(kSuspect, t.suspect);

@@ -140,7 +140,10 @@ TEST_F(DoorRoom, EachDoorCarriesItsSideVolumesEntranceAndStackUpSets) {
             EXPECT_EQ((platform::Physics::kDefaultRaycastLayers >> v.layer) & 1u, entrance ? 1u : 0u) << volume;
             EXPECT_EQ((AIManager::instance->mask >> v.layer) & 1u, entrance ? 1u : 0u) << volume;
         }
-        EXPECT_TRUE(door.plane.GetSide(root.transform().Find("frame/positive")->position()));
+        // The flag's volumes lie opposite the side test's sides, so that the AI's motions (by
+        // the flag) and the player's (by the side test) swing the leaf the same way from a spot.
+        EXPECT_FALSE(door.plane.GetSide(root.transform().Find("frame/positive")->position()));
+        EXPECT_TRUE(door.plane.GetSide(root.transform().Find("frame/negative")->position()));
     }
 }
 
@@ -217,11 +220,11 @@ TEST_F(DoorRoom, PeekOpenWalkThroughKickAndLookUnder) {
     EXPECT_TRUE(plain.opened);
     EXPECT_FLOAT_EQ(plain.door->localEulerAngles().y, 90.0f) << "from the negative side";
     Stand({-4.0f, 0, 4.6f}, 0, 0);
-    EXPECT_FALSE(player->positive);
+    EXPECT_TRUE(player->positive) << "the \"positive\" volume lies where the side test fails";
     Play(R"({"events": [{"frames": [1, 200], "key": "W"}]})");
     Step(210);
     EXPECT_GT(player->transform().position().z, 7.0f) << "through the doorway";
-    EXPECT_TRUE(player->positive);
+    EXPECT_FALSE(player->positive);
 
     DoorMain& locked = Door("DoorLocked");
     Stand({3.76f, 0, 4.6f}, 0, 0);
@@ -240,7 +243,7 @@ TEST_F(DoorRoom, PeekOpenWalkThroughKickAndLookUnder) {
     Stand({1.5f, 0, 8.7f}, 270, 0);
     const float eye = platform::Camera::main()->transform().position().y;
     Stand({1.5f, 0, 8.7f}, 270, std::atan2(eye - 0.12f, 1.5f - 0.125f) * 57.29578f);
-    EXPECT_TRUE(player->positive);
+    EXPECT_FALSE(player->positive) << "in the \"negative\" volume, on the side test's side";
     EXPECT_EQ(Prompt(), udc.interactionMessage);
     Interact(70);
     EXPECT_TRUE(player->usingUDC);
