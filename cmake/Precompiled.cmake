@@ -37,6 +37,12 @@ function(roomclear_pch_owner owner framework header)
 endfunction()
 
 function(roomclear_precompile target kind)
+    # The optimised build goes without: at -O3 the headers change what GCC 12 inlines, and it
+    # then reports a false overflow in std::string's concatenation; the benchmarks are measured
+    # on the build as it always was, and the checked build is the one built on every change.
+    if(CMAKE_BUILD_TYPE STREQUAL "Release")
+        return()
+    endif()
     if(kind STREQUAL "CODE")
         if(target STREQUAL "roomclear_engine")
             target_precompile_headers(${target} PRIVATE ${ROOMCLEAR_PCH_STD})
