@@ -10,7 +10,7 @@
 #include <string>
 
 #include "content/LoadoutScene.h"
-#include "content/MissionStandInScene.h"
+#include "content/MissionScene.h"
 #include "content/SceneTable.h"
 #include "lobby/Currency.h"
 #include "lobby/MapSelection.h"
@@ -167,7 +167,7 @@ void BM_LobbyUIFrameAllScreens(benchmark::State& state) {
     content::SceneTable::RegisterAll(engine.scenes());
     std::string error;
     if (!engine.LoadSceneNow(content::SceneTable::kLobby, error) || !content::LoadoutScene::Build(engine, error) ||
-        !content::MissionStandInScene::Build(engine, error))
+        !content::MissionScene::Build("SuburbHostage", 2, engine, error))
         return state.SkipWithError(error.c_str());
     engine.Step(1.0f / 60.0f);
     for (const auto& object : engine.objects())

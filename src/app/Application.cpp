@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -40,6 +41,15 @@ RunLoop::Settings HeadlessSettings(const Options& options) {
     return settings;
 }
 
+std::function<void(const platform::SceneLoadProgress&)> HeadlessLoadLog() {
+    return [last = platform::SceneLoadProgress{}](const platform::SceneLoadProgress& now) mutable {
+        if (now.stage != platform::SceneLoadProgress::Stage::Assets)
+            std::fprintf(stderr, "roomclear: loading %s: %s %.1f ms\n", now.sceneName.c_str(),
+                         platform::SceneLoadProgress::StageName(last.stage), (now.seconds - last.seconds) * 1000.0);
+        last = now;
+    };
+}
+
 }  // namespace
 
 int Run(const Options& options) {
@@ -56,7 +66,10 @@ int Run(const Options& options) {
     platform::Random::InitState(options.seedGiven ? options.seed : std::random_device{}());
 
     platform::Engine engine;
-    content::SceneTable::RegisterAll(engine.scenes());
+    if (const platform::AssetError scenes = content::SceneTable::RegisterAll(engine.scenes()); scenes.failed()) {
+        std::fprintf(stderr, "%s\n", scenes.message.c_str());
+        return 1;
+    }
 
     const int scene = options.scene >= 0 ? options.scene : engine.scenes().FirstIndex();
     if (!engine.scenes().Has(scene)) {
@@ -111,6 +124,9 @@ int Run(const Options& options) {
             return 1;
         }
     }
+
+    // A headless run has no loading card; verbose, it still logs how long each stage took.
+    if (options.headless && options.verbose) engine.scenes().onProgress = HeadlessLoadLog();
 
     std::string error;
     if (!engine.LoadSceneNow(scene, error)) {

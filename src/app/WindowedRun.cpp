@@ -206,11 +206,11 @@ int WindowedRun::Finish(const RunLoop& loop, const Options& options) {
         // The first frames build GPU copies of every mesh; the steady state is what counts.
         const Percentiles p = Summarize(frameMs_);
         const auto& stats = renderer_->lastFrame();
-        std::printf("frames %zu at %dx%d (scene %dx%d, scale %.2f, %d samples, %d draws, %d triangles): median %.2f ms, "
+        std::printf("frames %zu at %dx%d (scene %dx%d, scale %.2f, %d samples%s, %d draws, %d triangles): median %.2f ms, "
                     "p95 %.2f ms, p99 %.2f ms\n",
                     frameMs_.size(), window_.drawableWidth(), window_.drawableHeight(), stats.sceneWidth,
-                    stats.sceneHeight, static_cast<double>(stats.dynamicScale), stats.samples, stats.drawCalls,
-                    stats.triangles, p.median, p.p95, p.p99);
+                    stats.sceneHeight, static_cast<double>(stats.dynamicScale), stats.samples,
+                    stats.smoothEdges ? ", edges smoothed" : "", stats.drawCalls, stats.triangles, p.median, p.p95, p.p99);
     }
     if (options.verbose && loop.measuredIntervals() > 0) {
         char pacing[48] = "unpaced";

@@ -94,10 +94,16 @@ platform::AssetError CivilianPrefab::LoadPlacements(std::string_view assetName, 
 Hostage* CivilianPrefab::Build(const Placement& placement, Transform* weaponHolder,
                                const SuspectPrefab::Mission& mission) const {
     platform::ActivationBatch batch(*platform::Engine::Current());
+    GameObject* root = Primitives::Node(placement.name, nullptr, placement.position, {0.0f, placement.yaw, 0.0f});
+    return BuildInto(*root, weaponHolder, mission);
+}
+
+Hostage* CivilianPrefab::BuildInto(GameObject& into, Transform* weaponHolder, const SuspectPrefab::Mission& mission) const {
+    platform::ActivationBatch batch(*platform::Engine::Current());
     const int partLayer = LayerNames::Require("BodyPart");
     const int interactLayer = LayerNames::Require("Interactable");
 
-    GameObject* root = Primitives::Node(placement.name, nullptr, placement.position, {0.0f, placement.yaw, 0.0f});
+    GameObject* root = &into;
     root->layer = layer;
     Transform& r = root->transform();
     auto* capsule = root->AddComponent<platform::CapsuleCollider>();

@@ -14,6 +14,7 @@
 #include "suspects/Hostage.h"
 
 namespace platform {
+class GameObject;
 class Transform;
 }  // namespace platform
 
@@ -59,6 +60,9 @@ public:
 
     Hostage* Build(const Placement& placement, platform::Transform* weaponHolder,
                    const SuspectPrefab::Mission& mission = {}) const;
+    // The same into an existing root (a template's clone), placed and named by its caller.
+    Hostage* BuildInto(platform::GameObject& root, platform::Transform* weaponHolder,
+                       const SuspectPrefab::Mission& mission = {}) const;
 
 private:
     platform::CheckedFields<Hostage> hostage_;

@@ -286,6 +286,7 @@ bool LoadoutScene::BuildFrom(std::string_view sceneAsset, platform::Engine& engi
         error = e.message;
         return false;
     }
+    engine.scenes().Report(platform::SceneLoadProgress::Stage::Build);
     scene.level.Build();
     platform::GameObject* cameraObject =
         Primitives::Node("Main Camera", nullptr, scene.camera.position, scene.camera.rotation);

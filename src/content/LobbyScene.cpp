@@ -175,12 +175,12 @@ AssetError LobbyScene::Check(std::string_view sceneAsset) {
 bool LobbyScene::Build(platform::Engine& engine, std::string& error) { return BuildFrom(kScene, engine, error); }
 
 bool LobbyScene::BuildFrom(std::string_view sceneAsset, platform::Engine& engine, std::string& error) {
-    (void)engine;
     LobbyAsset scene;
     if (AssetError e = Load(sceneAsset, scene); e.failed()) {
         error = e.message;
         return false;
     }
+    engine.scenes().Report(platform::SceneLoadProgress::Stage::Build);
     scene.level.Build();
     BuildStation(scene.customize, "CustomizeStation", Tags::Positive, scene.stationLayer);
     BuildStation(scene.map, "MapStation", Tags::Negative, scene.stationLayer);

@@ -121,6 +121,9 @@ MissionSetup MissionSetup::Build(Player& player, int noOfAgents, int sceneIndex,
     canvas->scaleMode = platform::Canvas::ScaleMode::ScaleWithScreenSize;
     canvas->referenceResolution = {1280.0f, 720.0f};
     canvas->matchWidthOrHeight = 0.5f;
+    // The end and results panels draw and take clicks above the HUD, the squad's boxes and the
+    // settings screen.
+    canvas->sortingOrder = kSortingOrder;
     ui->AddComponent<platform::RectTransform>()->Stretch();
 
     GameObject* managerObject = GameObject::Create("GameManager");
@@ -136,21 +139,30 @@ MissionSetup MissionSetup::Build(Player& player, int noOfAgents, int sceneIndex,
 
     GameObject* end = Panel("EndMissionPanel", ui->transform());
     Label("EndTitle", end->transform(), {0.0f, 80.0f}, "All suspects dealt with", 28);
-    PanelButton("ResultsButton", end->transform(), {0.0f, -60.0f}, "Results")
-        ->onClick.AddCall(gm, "ShowGameOverPanel");
+    PanelButton("ResultsButton", end->transform(), {0.0f, -60.0f}, "Results")->onClick.AddCall(gm, "StopGame");
     gm->EndMissionPanel = end;
 
     GameObject* results = Panel("GameOverPanel", ui->transform());
     Transform& r = results->transform();
     gm->missionText = Label("MissionText", r, {0.0f, 140.0f}, "", 28);
     gm->rating = Label("Rating", r, {0.0f, 95.0f}, "", 30);
-    gm->hostilesArrestedCount = Label("HostilesArrested", r, {0.0f, 50.0f}, "0");
-    gm->hostilesKilledCount = Label("HostilesKilled", r, {0.0f, 15.0f}, "0");
-    gm->weaponsSecuredCount = Label("WeaponsSecured", r, {0.0f, -20.0f}, "0");
-    gm->unAuthorizedForceCount = Label("UnauthorizedForce", r, {0.0f, -55.0f}, "0");
-    gm->dollarText = Label("Dollars", r, {0.0f, -90.0f}, "0");
-    PanelButton("PlayAgain", r, {0.0f, -140.0f}, "Play again")->onClick.AddCall(
-        gm, "ChangeScene", platform::UIEvent::Argument::Int(sceneIndex));
+    // Each tally on its row, its caption on the left and the value on the right.
+    const auto row = [&](const char* name, const char* caption, float y) {
+        Label(std::string(name) + "Caption", r, {-90.0f, y}, caption);
+        return Label(name, r, {150.0f, y}, "0");
+    };
+    gm->hostilesArrestedCount = row("HostilesArrested", "Hostiles arrested", 50.0f);
+    gm->hostilesKilledCount = row("HostilesKilled", "Hostiles killed", 15.0f);
+    gm->weaponsSecuredCount = row("WeaponsSecured", "Weapons secured", -20.0f);
+    gm->unAuthorizedForceCount = row("UnauthorizedForce", "Unauthorized force", -55.0f);
+    gm->dollarText = row("Dollars", "Dollars", -90.0f);
+    // Time runs again before the next scene loads: the lobby's fade-in runs on game time.
+    platform::Button* lobby = PanelButton("LobbyResults", r, {-110.0f, -140.0f}, "Lobby");
+    lobby->onClick.AddCall(gm, "ResumeGame");
+    lobby->onClick.AddCall(gm, "ChangeScene", platform::UIEvent::Argument::Int(kLobbyIndex));
+    platform::Button* retry = PanelButton("Retry", r, {110.0f, -140.0f}, "Retry");
+    retry->onClick.AddCall(gm, "ResumeGame");
+    retry->onClick.AddCall(gm, "ChangeScene", platform::UIEvent::Argument::Int(sceneIndex));
     gm->gameOverPanel = results;
     out.gameManager = gm;
 

@@ -21,8 +21,10 @@ namespace content {
 // keeps dropped guns and ragdolls once their suspects are gone.
 //
 //   MissionUI (Canvas)
-//   ├─ EndMissionPanel   shown by the scoreboard once no suspect is left; its button opens the results
-//   └─ GameOverPanel     the results: mission line, grade, tallies, dollars; buttons to play again
+//   ├─ EndMissionPanel   shown by the scoreboard once no suspect is left; its button stops the game
+//                        and opens the results
+//   └─ GameOverPanel     the results: mission line, grade, tallies, dollars; Lobby and Retry,
+//                        each resuming time before its load
 //   GameManager, AIManager, ObjectPooler (BloodFlow, WoodSmoke, WoodDecal), WeaponHolder
 //   C4 and its BombPoints, in a bomb mission (the manager moves the bomb when it wakes)
 //
@@ -33,6 +35,8 @@ class MissionSetup {
 public:
     static constexpr int kBloodPool = 48;   // room for a ten-suspect fight's splashes within one splash's life
     static constexpr int kWoodPool = 64;
+    static constexpr int kSortingOrder = 60;   // above the HUD, the squad's boxes and the settings screen
+    static constexpr int kLobbyIndex = 0;
 
     GameManager* gameManager = nullptr;
     AIManager* aiManager = nullptr;

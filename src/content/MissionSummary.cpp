@@ -6,6 +6,7 @@
 #include "mission/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
 #include "suspects/Hostage.h"
 
 namespace content {
@@ -20,6 +21,12 @@ std::string MissionSummary::Describe(platform::Engine& engine) {
                   gm->score, gm->hostilesArrested, gm->hostilesKilled, gm->weaponsSecured, gm->unAuthorizedForce,
                   gm->noOfAgents, gm->gameOverPanel && gm->gameOverPanel->activeSelf() ? "shown" : "not shown");
     std::string out = line;
+    if (gm->resultsPaid) {
+        std::snprintf(line, sizeof line, "results: %s, grade %s, paid %s\n",
+                      gm->missionText ? gm->missionText->text.c_str() : "-", gm->rating ? gm->rating->text.c_str() : "-",
+                      gm->dollarText ? gm->dollarText->text.c_str() : "-");
+        out += line;
+    }
     if (gm->bombMode) {
         if (const platform::GameObject* bomb = gm->c4.get()) {
             const platform::Vector3 p = bomb->transform().position();

@@ -1,26 +1,44 @@
 #include "content/MissionTable.h"
 
+#include <utility>
+
+#include "content/SceneTable.h"
+
 namespace content {
 
 namespace {
 
-constexpr MissionTable::Mission kMissions[MissionTable::kCount] = {
-    {2, "Suburb", "Hostage rescue", "SuburbHostage", -1},
-    {3, "Suburb", "Hostile suspects", "SuburbHostile", 0},
-    {4, "Suburb", "Bomb", "SuburbBomb", 1},
-    {5, "Hospital", "Hostage rescue", "HospitalHostage", 2},
-    {6, "Hospital", "Hostile suspects", "HospitalHostile", 3},
-    {7, "Hospital", "Bomb", "HospitalBomb", 4},
+struct Current {
+    bool set = false;
+    std::vector<MissionTable::Mission> missions;
 };
+
+Current& Table() {
+    static Current current;
+    return current;
+}
 
 }  // namespace
 
-std::span<const MissionTable::Mission> MissionTable::All() { return kMissions; }
+std::span<const MissionTable::Mission> MissionTable::All() {
+    Current& t = Table();
+    if (!t.set) {
+        SceneTable::List list;
+        if (SceneTable::Load(SceneTable::kAsset, list).ok()) t.missions = list.Missions();
+        t.set = true;
+    }
+    return t.missions;
+}
 
 const MissionTable::Mission* MissionTable::ByIndex(int sceneIndex) {
-    for (const Mission& m : kMissions)
+    for (const Mission& m : All())
         if (m.sceneIndex == sceneIndex) return &m;
     return nullptr;
+}
+
+void MissionTable::Set(std::vector<Mission> missions) {
+    Table().missions = std::move(missions);
+    Table().set = true;
 }
 
 }  // namespace content

@@ -86,6 +86,7 @@ platform::AssetError SquadSetup::Load(std::string_view assetName, SquadSetup& ou
 void SquadSetup::Build(AIManager& m, Player& player, platform::Transform& weaponHolder, const House& house) const {
     platform::ActivationBatch batch(*platform::Engine::Current());
     manager_.ApplyTo(m);
+    if (house.noOfBangs >= 0) m.noOfBangs = house.noOfBangs;
     const UiLayout::Built built = ui.Build("SquadUI", [&](std::string_view) -> platform::Component* { return &m; });
     m.entranceInteractionBox = built.Object("EntranceBox");
     m.interactionBox = built.Object("InteractionBox");

@@ -47,6 +47,7 @@ public:
         std::vector<AiSpawner> areas;
         std::vector<const platform::Prefab*> enemies;
         std::vector<const platform::Prefab*> hostages;
+        int noOfBangs = -1;   // the mission's flashbangs; below 0 the squad file's
     };
 
     static platform::AssetError Load(std::string_view assetName, SquadSetup& out);

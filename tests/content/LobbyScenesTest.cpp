@@ -393,7 +393,7 @@ TEST_F(LobbyScenes, EveryScreensControlsLieOnScreenApartAtThreeSizes) {
     }
 }
 
-TEST_F(LobbyScenes, AMissionStandInRestoresTheSettingsStoresChangesAndGoesBackToTheLobby) {
+TEST_F(LobbyScenes, AMissionRestoresTheSettingsStoresChangesAndAbortsThroughTheResultsToTheLobby) {
     Open(content::MissionTable::kFirstIndex);
     auto* player = GameObject::FindWithTag("Player")->GetComponent<Player>();
     // First launch: the sliders' scene values reach the player; nothing is stored.
@@ -412,7 +412,9 @@ TEST_F(LobbyScenes, AMissionStandInRestoresTheSettingsStoresChangesAndGoesBackTo
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
     EXPECT_FALSE(Prefs::HasKey("QualityValue"));   // applied, not saved
 
-    Press("LobbyButton");
+    Press("AbortButton");
+    Step();
+    Press("LobbyResults");
     Step();
     EXPECT_EQ(engine_->activeSceneIndex(), content::SceneTable::kLobby);
 

@@ -240,6 +240,73 @@ TEST_F(GlWorld, MultisampledPicturesReachTheWindowWholeOrStretched) {
     }
 }
 
+// The mean of the red channel: an edge filter may move colour across an edge, never add or take
+// away light.
+double MeanRed(const GlTestWindow::Frame& f) {
+    double sum = 0.0;
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x) sum += f.At(x, y).r;
+    return sum / (f.width * f.height);
+}
+
+TEST_F(GlWorld, SmoothedEdgesBlendSlantedEdgesAndKeepEverythingElse) {
+    MeshRenderer* cube = Shape(PrimitiveType::Cube, {0, 0, 0}, Color::white());
+    camera->backgroundColor = Color::black();
+    QualitySettings::SetLevels({{"Sharp", 1.0f, 0, true},
+                                {"Smoothed", 1.0f, 0, true, false, true},
+                                {"Stretched", 0.5f, 0, true, false, true},
+                                {"Sampled", 1.0f, 4, true, false, true}});
+
+    // Straight on, the square's edges run along the pixels: they stay as they are, and only its
+    // corners are rounded off.
+    QualitySettings::SetQualityLevel(0);
+    const GlTestWindow::Frame square = Draw();
+    QualitySettings::SetQualityLevel(1);
+    const GlTestWindow::Frame squareSmoothed = Draw();
+    EXPECT_TRUE(renderer->lastFrame().smoothEdges);
+    EXPECT_EQ(renderer->lastFrame().samples, 0);
+    int left = W, right = -1, bottom = H, top = -1;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (square.At(x, y).r == 255) {
+                left = std::min(left, x), right = std::max(right, x);
+                bottom = std::min(bottom, y), top = std::max(top, y);
+            }
+    ASSERT_GT(right - left, 20);
+    int moved = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            if (squareSmoothed.At(x, y).r == square.At(x, y).r) continue;
+            ++moved;
+            const int dx = std::min(std::abs(x - left), std::abs(x - right));
+            const int dy = std::min(std::abs(y - bottom), std::abs(y - top));
+            EXPECT_LE(std::max(dx, dy), 2) << x << "," << y << " is no corner of the square";
+        }
+    EXPECT_GT(moved, 0);
+
+    cube->transform().SetRotation(Quaternion::Euler(0.0f, 0.0f, 25.0f));
+    QualitySettings::SetQualityLevel(0);
+    const GlTestWindow::Frame sharp = Draw();
+    ASSERT_EQ(EdgePixels(sharp), 0);
+    for (const int level : {1, 2}) {
+        SCOPED_TRACE(level);
+        QualitySettings::SetQualityLevel(level);
+        const GlTestWindow::Frame f = Draw();
+        EXPECT_TRUE(renderer->lastFrame().smoothEdges);
+        EXPECT_GT(EdgePixels(f), level == 1 ? 40 : 20);   // the slanted edges blended
+        EXPECT_EQ(f.At(W / 2, H / 2).r, 255);              // flat colour kept exactly
+        EXPECT_EQ(f.At(2, 2).r, 0);
+        if (level == 1) {
+            EXPECT_NEAR(MeanRed(f), MeanRed(sharp), 0.01 * MeanRed(sharp));
+        }
+    }
+    // Samples already smooth the edges: the filter stays out of their way.
+    QualitySettings::SetQualityLevel(3);
+    Draw();
+    EXPECT_EQ(renderer->lastFrame().samples, std::min(4, renderer->maxSamples()));
+    EXPECT_FALSE(renderer->lastFrame().smoothEdges);
+}
+
 TEST_F(GlWorld, PostProcessingFollowsTheVolume) {
     Shape(PrimitiveType::Cube, {0, 0, 0}, Color::red(), {8, 8, 1});   // fills the view
     PostProcessVolume* volume = GameObject::Create("volume")->AddComponent<PostProcessVolume>();

@@ -18,6 +18,7 @@
 #include "lobby/PlayerLobby.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/input/Cursor.h"
 #include "platform/input/InputService.h"
 #include "platform/input/InputSource.h"
@@ -210,9 +211,16 @@ TEST(LobbyFlow, BuyPlayReturnBuyChooseWatchAndRestartWithTheSameStore) {
         Session::Find("SettingsButton")->GetComponent<Button>()->onClick.Invoke();
         run.Step();
         run.Shot("settings");
-        Session::Find("LobbyButton")->GetComponent<Button>()->onClick.Invoke();
-        run.Step(2);
+        // Abort stops the game under the results, which take the clicks on top; Lobby resumes
+        // time, so the lobby's fade-in runs.
+        run.Click("AbortButton");
+        ASSERT_TRUE(Session::Find("GameOverPanel")->activeInHierarchy());
+        EXPECT_EQ(Session::TextOf("Rating"), "F");
+        run.Shot("results");
+        run.Click("LobbyResults");
         ASSERT_EQ(run.engine().activeSceneIndex(), content::SceneTable::kLobby);
+        EXPECT_EQ(Prefs::GetString("SuburbHostile", "-"), "F");
+        EXPECT_EQ(Time::timeScale(), 1.0f);
 
         // To the customisation station on the left, into the loadout.
         run.StandAt({-3.0f, 0.05f, 1.0f}, 0.0f);

@@ -107,6 +107,12 @@ public:
 
     // A run that should end: the window closed, or a scene failed to load.
     void Quit() { quitRequested_ = true; }
+    // A run that cannot go on (a scene that failed to load, a script that cannot play): it ends
+    // after this frame with the line on stderr and a failed status.
+    void Fail(std::string error) {
+        if (fatalError_.empty()) fatalError_ = std::move(error);
+        quitRequested_ = true;
+    }
     bool quitRequested() const { return quitRequested_; }
     const std::string& fatalError() const { return fatalError_; }
 

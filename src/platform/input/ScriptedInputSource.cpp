@@ -5,7 +5,12 @@
 #include "platform/assets/AssetReader.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/TextFile.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/input/InputService.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UISystem.h"
 
 namespace platform {
 
@@ -85,9 +90,21 @@ AssetError ScriptedInputSource::Parse(const AssetReader& root, std::vector<Event
         const AssetReader e = list.At(i).AsObject();
         const When w = ReadWhen(e);
         if (!e.ok()) break;
-        if (CountKeys(e, {"key", "button", "touch", "mouse"}) != 1) {
-            e.Fail("needs exactly one of key, button, touch, mouse");
+        if (CountKeys(e, {"key", "button", "touch", "mouse", "click"}) != 1) {
+            e.Fail("needs exactly one of key, button, touch, mouse, click");
             break;
+        }
+        if (e.Has("click")) {
+            if (w.ranged) {
+                e.Fail(e.Has("frames") ? "frames" : "times", "a click happens once: give a frame or a time");
+                break;
+            }
+            Event ev = At(w, false, i);
+            ev.kind = Kind::Click;
+            ev.target = e.String("click");
+            if (e.ok() && ev.target.empty()) e.Fail("click", "must name a button");
+            events.push_back(ev);
+            continue;
         }
         if (w.ranged && e.Has("down")) {
             e.Fail("down", "not used with a range: the key is held through it");
@@ -194,6 +211,7 @@ AssetError ScriptedInputSource::LoadText(std::string_view text, std::string_view
     if (error.failed()) return error;
     events_ = std::move(events);
     spans_ = std::move(spans);
+    displayName_ = std::string(displayName);
     Sort();
     return error;
 }
@@ -207,6 +225,7 @@ AssetError ScriptedInputSource::LoadAsset(std::string_view assetName) {
     if (error.failed()) return error;
     events_ = std::move(events);
     spans_ = std::move(spans);
+    displayName_ = std::string(assetName);
     Sort();
     return error;
 }
@@ -289,7 +308,44 @@ void ScriptedInputSource::Deliver(InputService& input, const Event& e) {
                 case TouchAction::Cancel: input.TouchCancel(e.fingerId); break;
             }
             break;
+        case Kind::Click:
+            if (std::string problem = Click(e.target); !problem.empty())
+                if (Engine* engine = Engine::Current())
+                    engine->Fail(displayName_ + ": events[" + std::to_string(e.order) + "].click: " + problem);
+            break;
     }
+}
+
+std::string ScriptedInputSource::Click(const std::string& name) {
+    Engine* engine = Engine::Current();
+    if (!engine) return "no scene to click in";
+    Button* button = nullptr;
+    bool hidden = false;
+    for (const auto& object : engine->objects()) {
+        if (object->name != name || object->isDestroying()) continue;
+        Button* b = object->GetComponent<Button>();
+        if (!b) continue;
+        if (object->activeInHierarchy()) {
+            button = b;
+            break;
+        }
+        hidden = true;
+    }
+    const std::string quoted = "the button \"" + name + "\"";
+    if (!button) return quoted + (hidden ? " is hidden" : " is not in the scene");
+    if (!button->IsInteractable()) return quoted + " is not interactable";
+    Graphic* graphic = button->gameObject().GetComponent<Graphic>();
+    UISystem& ui = UISystem::Of(*engine);
+    ui.RefreshLayout();
+    Rect rect;
+    if (!graphic || !ui.SnapshotRect(*graphic, rect)) return quoted + " has nothing drawn to press";
+    const Vector2 at = rect.center();
+    Selectable* reached = ui.ControlAt(at);
+    if (reached != button)
+        return quoted + " is covered" + (reached ? " by \"" + reached->gameObject().name + "\"" : std::string());
+    ui.PointerDown(UISystem::kMousePointerId, at);
+    ui.PointerUp(UISystem::kMousePointerId, at);
+    return {};
 }
 
 }  // namespace platform

@@ -33,11 +33,17 @@ class AssetReader;
 //     {"times": [1.0, 2.0], "touch": {"id": 1, "x": 200, "y": 200}},   a finger held still
 //     {"frame": 11, "mouse": {"dx": 5, "dy": 0}},
 //     {"frames": [20, 50], "mouse": {"dx": 2}},          the same motion every frame
-//     {"frame": 30, "mouse": {"x": 640, "y": 360}}
+//     {"frame": 30, "mouse": {"x": 640, "y": 360}},
+//     {"frame": 40, "click": "PlayButton"}              a press and release on a button, by name
 //   ]}
+//
+// A click finds the active button of that name, aims at the centre of its graphic and goes
+// through the UI's hit test like a pointer would. A button that is missing, hidden, not
+// interactable or covered there by another control stops the run with one line naming the
+// event, since whatever the script does next would play out in the wrong place.
 class ScriptedInputSource final : public InputSource {
 public:
-    enum class Kind { Key, Button, Touch, Mouse };
+    enum class Kind { Key, Button, Touch, Mouse, Click };
     enum class TouchAction { Down, Move, Up, Cancel };
 
     // One thing that happens once, at a frame or at a time.
@@ -56,6 +62,7 @@ public:
         Vector2 position;            // touch position, or mouse position when hasPosition
         Vector2 motion;              // mouse motion in pixels, y up
         Vector2 scroll;
+        std::string target;          // a click's button, by object name
     };
     // Mouse motion repeated every frame of a range.
     struct Span {
@@ -90,10 +97,13 @@ public:
 
 private:
     static AssetError Parse(const AssetReader& root, std::vector<Event>& events, std::vector<Span>& spans);
-    static void Deliver(InputService& input, const Event& e);
+    void Deliver(InputService& input, const Event& e);
+    // Presses and releases the named button through the hit test; the problem when it cannot.
+    static std::string Click(const std::string& name);
 
     std::vector<Event> events_;   // sorted: frame-timed first by frame, then time-timed by time
     std::vector<Span> spans_;
+    std::string displayName_;    // the script's file, for a click's one line
     size_t nextFrameEvent_ = 0;
     size_t nextTimeEvent_ = 0;
     size_t firstTimeEvent_ = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <chrono>
 #include <cstring>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -87,14 +88,12 @@ float Sunlit(vec3 n) {
     return texture(uShadowMap, vec3(p.xy, p.z - 0.002));
 }
 
+// One texture read whatever the mode (the rasteriser would run a read in each branch).
 vec4 Albedo() {
-    if (uTextureMode == 1) {
-        vec3 a = abs(vTexNormal);
-        vec2 p = (a.x >= a.y && a.x >= a.z) ? vTexPos.zy : (a.y >= a.z ? vTexPos.xz : vTexPos.xy);
-        return uColor * texture(uTexture, p / uTiling);
-    }
-    if (uTextureMode == 2) return uColor * texture(uTexture, vUv);
-    return uColor;
+    vec3 a = abs(vTexNormal);
+    vec2 projected = (a.x >= a.y && a.x >= a.z) ? vTexPos.zy : (a.y >= a.z ? vTexPos.xz : vTexPos.xy);
+    vec4 texel = texture(uTexture, uTextureMode == 2 ? vUv : projected / max(uTiling, 1e-3));
+    return uTextureMode == 0 ? uColor : uColor * texel;
 }
 
 void main() {
@@ -148,13 +147,17 @@ void main() {
 }
 )";
 
-const char* kPostFragment = R"(#version 330 core
+// Built once per way of reading the scene (SCENE_READ: 0 one filtered tap, 1 with the edges
+// smoothed, 2 the samples of a multisampled target): a software rasteriser runs both sides of
+// every branch, so what a frame does not need is left out of its program, not branched around.
+const char* kPostFragment = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
 uniform sampler2DMS uSceneSamples;
-uniform int uSamples;        // above 0: the picture is the multisampled target's, one texel a pixel
+uniform int uSamples;        // the multisampled target's samples, read one texel a pixel
 uniform vec2 uSceneExtent;   // the drawn part of the target, in its texture coordinates
 uniform vec2 uSceneLimit;    // half a texel inside that part, so filtering never reads past it
+uniform vec2 uTexel;         // one texel of the target, in its texture coordinates
 uniform float uAspect;
 uniform float uTime;
 uniform int uVignetteOn;
@@ -179,15 +182,62 @@ float Hash(vec2 p) {
     return fract((p.x + p.y) * p.x);
 }
 
+#if SCENE_READ == 1
+uniform ivec2 uLastTexel;    // the last column and row of the drawn part
+
+// A point of the drawn part of the target, kept half a texel inside it.
+vec3 Tap(vec2 p) { return texture(uScene, clamp(p, uTexel * 0.5, uSceneLimit)).rgb; }
+
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+// The brightness of a texel beside the one under p, read as it is (no filtering to pay for).
+float LumaBeside(ivec2 texel, ivec2 offset) {
+    return Luma(texelFetch(uScene, clamp(texel + offset, ivec2(0), uLastTexel), 0).rgb);
+}
+
+// Edges smoothed from the picture alone. The four diagonal neighbours say where the contrast
+// is and which way the edge runs; pixels with little contrast are kept as they are, the others
+// take the mean of a few taps along the edge (never across it), so a stair-stepped edge turns
+// into a gradient while texture detail and flat colour stay sharp. The blend only mixes colours
+// already on the screen: nothing gets brighter or darker than its neighbourhood.
+vec3 SmoothEdges(vec2 uv) {
+    vec3 middle = Tap(uv);
+    float m = Luma(middle);
+    ivec2 texel = ivec2(uv / uTexel);
+    float nw = LumaBeside(texel, ivec2(-1, 1));
+    float ne = LumaBeside(texel, ivec2(1, 1));
+    float sw = LumaBeside(texel, ivec2(-1, -1));
+    float se = LumaBeside(texel, ivec2(1, -1));
+    float lo = min(m, min(min(nw, ne), min(sw, se)));
+    float hi = max(m, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.05, hi * 0.125)) return middle;
+    // Across the contrast's gradient: the way the edge runs.
+    vec2 along = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+    // Normalised by its smaller component, so nearly level edges reach further along; capped at
+    // four texels either way.
+    float damp = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    along = clamp(along / (min(abs(along.x), abs(along.y)) + damp), -4.0, 4.0) * uTexel;
+    vec3 near = 0.5 * (Tap(uv - along * (1.0 / 6.0)) + Tap(uv + along * (1.0 / 6.0)));
+    vec3 far = 0.5 * near + 0.25 * (Tap(uv - along * 0.5) + Tap(uv + along * 0.5));
+    // Reaching further crossed another edge: the nearer mean is the safer one.
+    float f = Luma(far);
+    return f < lo || f > hi ? near : far;
+}
+
+#endif
+
 vec3 Scene() {
-    if (uSamples > 0) {
-        // Resolved here, as the blit would: the mean of the pixel's samples.
-        ivec2 p = ivec2(gl_FragCoord.xy);
-        vec3 sum = vec3(0.0);
-        for (int i = 0; i < uSamples; ++i) sum += texelFetch(uSceneSamples, p, i).rgb;
-        return sum / float(uSamples);
-    }
+#if SCENE_READ == 2
+    // Resolved here, as the blit would: the mean of the pixel's samples.
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < uSamples; ++i) sum += texelFetch(uSceneSamples, p, i).rgb;
+    return sum / float(max(uSamples, 1));
+#elif SCENE_READ == 1
+    return SmoothEdges(min(vUv * uSceneExtent, uSceneLimit));
+#else
     return texture(uScene, min(vUv * uSceneExtent, uSceneLimit)).rgb;
+#endif
 }
 
 void main() {
@@ -273,7 +323,11 @@ GlRenderer& GlRenderer::Of(Engine& engine) {
 bool GlRenderer::Initialize(std::string& error) {
     if (initialized_) return true;
     if (!scene_.Build(kSceneVertex, kSceneFragment, error)) return false;
-    if (!post_.Build(kPostVertex, kPostFragment, error)) return false;
+    for (int read = 0; read < kPostReads; ++read) {
+        const std::string source = "#version 330 core\n#define SCENE_READ " + std::to_string(read) + "\n" + kPostFragment;
+        if (!post_[static_cast<size_t>(read)].shader.Build(kPostVertex, source.c_str(), error)) return false;
+        post_[static_cast<size_t>(read)].FindUniforms();
+    }
     if (!depth_.Build(kDepthVertex, kDepthFragment, error)) return false;
     du_model_ = depth_.Uniform("uModel");
     du_viewProj_ = depth_.Uniform("uViewProj");
@@ -305,32 +359,36 @@ bool GlRenderer::Initialize(std::string& error) {
     su_.pointColor = scene_.Uniform("uPointColor");
     su_.spot = scene_.Uniform("uSpot");
 
-    pu_.scene = post_.Uniform("uScene");
-    pu_.sceneSamples = post_.Uniform("uSceneSamples");
-    pu_.samples = post_.Uniform("uSamples");
-    pu_.aspect = post_.Uniform("uAspect");
-    pu_.sceneExtent = post_.Uniform("uSceneExtent");
-    pu_.sceneLimit = post_.Uniform("uSceneLimit");
-    pu_.time = post_.Uniform("uTime");
-    pu_.vignetteOn = post_.Uniform("uVignetteOn");
-    pu_.vignetteColor = post_.Uniform("uVignetteColor");
-    pu_.vignetteCenter = post_.Uniform("uVignetteCenter");
-    pu_.vignetteIntensity = post_.Uniform("uVignetteIntensity");
-    pu_.vignetteSmoothness = post_.Uniform("uVignetteSmoothness");
-    pu_.gradingWeight = post_.Uniform("uGradingWeight");
-    pu_.saturation = post_.Uniform("uSaturation");
-    pu_.contrast = post_.Uniform("uContrast");
-    pu_.temperature = post_.Uniform("uTemperature");
-    pu_.filter = post_.Uniform("uFilter");
-    pu_.grainOn = post_.Uniform("uGrainOn");
-    pu_.grainIntensity = post_.Uniform("uGrainIntensity");
-    pu_.grainSize = post_.Uniform("uGrainSize");
-    pu_.grainColored = post_.Uniform("uGrainColored");
-
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     glGenVertexArrays(1, &emptyVao_);
     initialized_ = true;
     return true;
+}
+
+void GlRenderer::PostProgram::FindUniforms() {
+    u.scene = shader.Uniform("uScene");
+    u.sceneSamples = shader.Uniform("uSceneSamples");
+    u.samples = shader.Uniform("uSamples");
+    u.aspect = shader.Uniform("uAspect");
+    u.sceneExtent = shader.Uniform("uSceneExtent");
+    u.sceneLimit = shader.Uniform("uSceneLimit");
+    u.texel = shader.Uniform("uTexel");
+    u.lastTexel = shader.Uniform("uLastTexel");
+    u.time = shader.Uniform("uTime");
+    u.vignetteOn = shader.Uniform("uVignetteOn");
+    u.vignetteColor = shader.Uniform("uVignetteColor");
+    u.vignetteCenter = shader.Uniform("uVignetteCenter");
+    u.vignetteIntensity = shader.Uniform("uVignetteIntensity");
+    u.vignetteSmoothness = shader.Uniform("uVignetteSmoothness");
+    u.gradingWeight = shader.Uniform("uGradingWeight");
+    u.saturation = shader.Uniform("uSaturation");
+    u.contrast = shader.Uniform("uContrast");
+    u.temperature = shader.Uniform("uTemperature");
+    u.filter = shader.Uniform("uFilter");
+    u.grainOn = shader.Uniform("uGrainOn");
+    u.grainIntensity = shader.Uniform("uGrainIntensity");
+    u.grainSize = shader.Uniform("uGrainSize");
+    u.grainColored = shader.Uniform("uGrainColored");
 }
 
 void GlRenderer::Shutdown() {
@@ -342,7 +400,7 @@ void GlRenderer::Shutdown() {
     ReleaseShadowMap();
     depth_.Release();
     scene_.Release();
-    post_.Release();
+    for (PostProgram& p : post_) p.shader.Release();
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     emptyVao_ = 0;
     initialized_ = false;
@@ -471,7 +529,9 @@ void GlRenderer::Render() {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.fbo);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    PostProcess(camera, direct);
+    // Edges are smoothed in the post pass only where no samples already did it.
+    stats_.smoothEdges = quality.smoothEdges && target_.samples == 0;
+    PostProcess(camera, direct, stats_.smoothEdges);
     if (engine) meshes_.Trim(engine->time().frameCount, kMeshIdleFrames);
 }
 
@@ -988,7 +1048,7 @@ void GlRenderer::DrawVisible(const Visible& v) {
     }
 }
 
-void GlRenderer::PostProcess(const Camera* camera, bool samplesDirect) {
+void GlRenderer::PostProcess(const Camera* camera, bool samplesDirect, bool smoothEdges) {
     PostProcessStack stack;
     stack.vignette.enabled = false;
     Engine* engine = Engine::Current();
@@ -1004,41 +1064,48 @@ void GlRenderer::PostProcess(const Camera* camera, bool samplesDirect) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    post_.Use();
+    const int read = samplesDirect ? kReadSamples : smoothEdges ? kReadSmoothed : kReadPlain;
+    const PostProgram& program = post_[static_cast<size_t>(read)];
+    const PostUniforms& pu = program.u;
+    program.shader.Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, samplesDirect ? 0 : target_.color);
-    glUniform1i(pu_.scene, 0);
+    glUniform1i(pu.scene, 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, samplesDirect ? target_.msColor : 0);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(pu_.sceneSamples, 1);
-    glUniform1i(pu_.samples, samplesDirect ? target_.samples : 0);
+    glUniform1i(pu.sceneSamples, 1);
+    glUniform1i(pu.samples, samplesDirect ? target_.samples : 0);
     const float tw = static_cast<float>(std::max(target_.width, 1)), th = static_cast<float>(std::max(target_.height, 1));
-    glUniform2f(pu_.sceneExtent, static_cast<float>(sceneWidth_) / tw, static_cast<float>(sceneHeight_) / th);
-    glUniform2f(pu_.sceneLimit, (static_cast<float>(sceneWidth_) - 0.5f) / tw, (static_cast<float>(sceneHeight_) - 0.5f) / th);
-    glUniform1f(pu_.aspect, static_cast<float>(outputWidth_) / static_cast<float>(outputHeight_));
-    glUniform1f(pu_.time, engine ? static_cast<float>(engine->time().unscaledTime) : 0.0f);
+    glUniform2f(pu.sceneExtent, static_cast<float>(sceneWidth_) / tw, static_cast<float>(sceneHeight_) / th);
+    glUniform2f(pu.sceneLimit, (static_cast<float>(sceneWidth_) - 0.5f) / tw, (static_cast<float>(sceneHeight_) - 0.5f) / th);
+    glUniform2f(pu.texel, 1.0f / tw, 1.0f / th);
+    glUniform2i(pu.lastTexel, sceneWidth_ - 1, sceneHeight_ - 1);
+    glUniform1f(pu.aspect, static_cast<float>(outputWidth_) / static_cast<float>(outputHeight_));
+    glUniform1f(pu.time, engine ? static_cast<float>(engine->time().unscaledTime) : 0.0f);
     const VignetteSettings& v = stack.vignette;
-    glUniform1i(pu_.vignetteOn, v.enabled ? 1 : 0);
-    glUniform3f(pu_.vignetteColor, v.color.r, v.color.g, v.color.b);
-    glUniform2f(pu_.vignetteCenter, v.center.x, v.center.y);
-    glUniform1f(pu_.vignetteIntensity, v.intensity);
-    glUniform1f(pu_.vignetteSmoothness, std::isfinite(v.smoothness) ? Mathf::Clamp01(v.smoothness) : 0.2f);
+    glUniform1i(pu.vignetteOn, v.enabled ? 1 : 0);
+    glUniform3f(pu.vignetteColor, v.color.r, v.color.g, v.color.b);
+    glUniform2f(pu.vignetteCenter, v.center.x, v.center.y);
+    glUniform1f(pu.vignetteIntensity, v.intensity);
+    glUniform1f(pu.vignetteSmoothness, std::isfinite(v.smoothness) ? Mathf::Clamp01(v.smoothness) : 0.2f);
     const ColorGradingSettings& g = stack.colorGrading;
-    glUniform1f(pu_.gradingWeight, stack.gradingWeight);
-    glUniform1f(pu_.saturation, Mathf::Clamp(g.saturation, -100.0f, 100.0f));
-    glUniform1f(pu_.contrast, Mathf::Clamp(g.contrast, -100.0f, 100.0f));
-    glUniform1f(pu_.temperature, Mathf::Clamp(g.temperature, -100.0f, 100.0f));
-    glUniform3f(pu_.filter, g.colorFilter.r, g.colorFilter.g, g.colorFilter.b);
+    glUniform1f(pu.gradingWeight, stack.gradingWeight);
+    glUniform1f(pu.saturation, Mathf::Clamp(g.saturation, -100.0f, 100.0f));
+    glUniform1f(pu.contrast, Mathf::Clamp(g.contrast, -100.0f, 100.0f));
+    glUniform1f(pu.temperature, Mathf::Clamp(g.temperature, -100.0f, 100.0f));
+    glUniform3f(pu.filter, g.colorFilter.r, g.colorFilter.g, g.colorFilter.b);
     const GrainSettings& gr = stack.grain;
-    glUniform1i(pu_.grainOn, gr.enabled ? 1 : 0);
-    glUniform1f(pu_.grainIntensity, gr.intensity);
-    glUniform1f(pu_.grainSize, Mathf::Clamp(gr.size, 0.3f, 3.0f));
-    glUniform1i(pu_.grainColored, gr.colored ? 1 : 0);
+    glUniform1i(pu.grainOn, gr.enabled ? 1 : 0);
+    glUniform1f(pu.grainIntensity, gr.intensity);
+    glUniform1f(pu.grainSize, Mathf::Clamp(gr.size, 0.3f, 3.0f));
+    glUniform1i(pu.grainColored, gr.colored ? 1 : 0);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
-    // Not left bound while the next frame draws into it.
+    // Not left bound while the next frame draws into it (the scene's program reads unit 0 even
+    // for a material without a texture, and throws the read away).
+    glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
     glActiveTexture(GL_TEXTURE0);

@@ -129,7 +129,7 @@ private:
     void BindLights(const Renderer& renderer, const Bounds& world);
     void BindMaterial(const Material* material, const Renderer& renderer);
     unsigned int TextureOf(Material& material);
-    void PostProcess(const Camera* camera, bool samplesDirect);
+    void PostProcess(const Camera* camera, bool samplesDirect, bool smoothEdges);
 
     bool initialized_ = false;
     int outputWidth_ = 1280;
@@ -138,7 +138,6 @@ private:
     Target target_;
     int sceneWidth_ = 1, sceneHeight_ = 1;   // the part of the target drawn this frame
     GlShader scene_;
-    GlShader post_;
     unsigned int emptyVao_ = 0;
     GlMeshCache meshes_;
     GlTextureCache textures_;
@@ -181,10 +180,20 @@ private:
     } su_;
     struct PostUniforms {
         int scene = -1, sceneSamples = -1, samples = -1, aspect = -1, time = -1, sceneExtent = -1, sceneLimit = -1;
+        int texel = -1, lastTexel = -1;
         int vignetteOn = -1, vignetteColor = -1, vignetteCenter = -1, vignetteIntensity = -1, vignetteSmoothness = -1;
         int gradingWeight = -1, saturation = -1, contrast = -1, temperature = -1, filter = -1;
         int grainOn = -1, grainIntensity = -1, grainSize = -1, grainColored = -1;
-    } pu_;
+    };
+    // The post pass, one program per way of reading the scene: a filtered tap, the edges
+    // smoothed, or a multisampled target's samples.
+    static constexpr int kReadPlain = 0, kReadSmoothed = 1, kReadSamples = 2, kPostReads = 3;
+    struct PostProgram {
+        GlShader shader;
+        PostUniforms u;
+        void FindUniforms();
+    };
+    std::array<PostProgram, kPostReads> post_;
 };
 
 }  // namespace platform

@@ -13,6 +13,10 @@ struct QualityLevel {
     // When the scene's drawing runs over the renderer's budget, draw it at a lower scale (down to
     // half of resolutionScale) and climb back when there is room; the UI stays sharp.
     bool dynamicResolution = false;
+    // Smooth the picture's edges in the post pass (an edge-directed blend of neighbouring pixels)
+    // instead of paying for samples: a fraction of multisampling's fill cost on a software
+    // rasteriser, and no extra pass.
+    bool smoothEdges = false;
 };
 
 }  // namespace platform

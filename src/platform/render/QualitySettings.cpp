@@ -27,10 +27,13 @@ QualityState& State() { return Engine::Current()->Record<QualityState>(); }
 }  // namespace
 
 std::vector<QualityLevel> QualitySettings::DefaultLevels() {
+    // Edges are smoothed by the post pass, not by samples: on a software rasteriser four samples
+    // cost every pixel its depth and colour four times over, the filter a few reads in a pass
+    // the picture takes anyway.
     return {
         {"Low", 0.5f, 0, false, false},
-        {"Medium", 0.75f, 2, true, true},
-        {"High", 1.0f, 4, true, true},
+        {"Medium", 0.75f, 0, true, true, true},
+        {"High", 1.0f, 0, true, true, true},
     };
 }
 

@@ -7,6 +7,7 @@ struct RenderStats {
     int sceneWidth = 0;     // the off-screen target, after the resolution scale
     int sceneHeight = 0;
     int samples = 0;        // MSAA samples in use (0: none)
+    bool smoothEdges = false;    // the post pass's edge filter ran
     float dynamicScale = 1.0f;   // of the preset's scale, from dynamic resolution
     float frameMs = 0.0f;        // the frame interval dynamic resolution goes by, smoothed
     int drawCalls = 0;

@@ -246,6 +246,11 @@ Graphic* UISystem::Raycast(Vector2 screenPoint) {
     return HitTop(screenPoint);
 }
 
+Selectable* UISystem::ControlAt(Vector2 screenPoint) {
+    Graphic* hit = Raycast(screenPoint);
+    return hit ? ControlOf(*hit) : nullptr;
+}
+
 void UISystem::RaycastAll(Vector2 screenPoint, std::vector<Graphic*>& out) {
     out.clear();
     if (!Finite(screenPoint)) return;

@@ -52,6 +52,8 @@ public:
     Graphic* Raycast(Vector2 screenPoint);
     // Every hit graphic at the point, top first (out is cleared first).
     void RaycastAll(Vector2 screenPoint, std::vector<Graphic*>& out);
+    // The control a press at the point would reach (the topmost hit's), or null.
+    Selectable* ControlAt(Vector2 screenPoint);
     void RefreshLayout();
     void MarkLayoutDirty() { layoutDirty_ = true; }
     // The screen rect of a graphic in the current snapshot; false if it is not in it.
