@@ -34,7 +34,7 @@ foreach(name fuzz_assets fuzz_input_script fuzz_options)
              COMMAND ${ROOMCLEAR_FUZZ_DIR}/${name} -runs=${ROOMCLEAR_FUZZ_RUNS} -seed=1 -print_final_stats=1
                      -artifact_prefix=${crashes} ${corpus} ${ROOMCLEAR_FUZZ_SEEDS_${name}})
     # Voice lines a fuzzed prefab names stand in as placeholder tones: nothing is synthesized or cached.
-    set_tests_properties(${name} PROPERTIES TIMEOUT 900 FIXTURES_REQUIRED ${name}_corpus ENVIRONMENT "ROOMCLEAR_SPEECH=off")
+    set_tests_properties(${name} PROPERTIES TIMEOUT 900 COST 20 FIXTURES_REQUIRED ${name}_corpus ENVIRONMENT "ROOMCLEAR_SPEECH=off")
     # Each run starts from the seeds alone, so the suite runs the same inputs every time.
     add_test(NAME ${name}_corpus COMMAND sh -c "rm -rf '${corpus}' && mkdir -p '${corpus}' '${crashes}'")
     set_tests_properties(${name}_corpus PROPERTIES FIXTURES_SETUP ${name}_corpus)
