@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/audio/FileWrites.h"
 #include "platform/audio/SpeechSynth.h"
 #include "platform/core/Log.h"
 
@@ -59,18 +60,6 @@ uint32_t Checksum(const std::vector<int16_t>& samples) {
     for (size_t i = words * 4; i < samples.size(); ++i) h = (h ^ static_cast<uint16_t>(samples[i])) * 0xc4ceb9fe1a85ec53ull;
     h ^= h >> 32;
     return static_cast<uint32_t>(h);
-}
-
-bool WriteAll(int fd, const void* data, size_t bytes) {
-    const char* p = static_cast<const char*>(data);
-    while (bytes > 0) {
-        const ssize_t n = ::write(fd, p, bytes);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        bytes -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 std::string FromEnv(const char* name) {

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/audio/FileWrites.h"
 #include "platform/audio/RadioFilter.h"
 #include "platform/core/Log.h"
 
@@ -51,18 +52,6 @@ int Collect(short* wav, int count, espeak_EVENT*) {
     if (wav && count > 0 && gCollect && gCollect->size() < gLimit)
         gCollect->insert(gCollect->end(), wav, wav + std::min<size_t>(static_cast<size_t>(count), gLimit - gCollect->size()));
     return 0;
-}
-
-bool WriteAll(int fd, const void* data, size_t bytes) {
-    const char* p = static_cast<const char*>(data);
-    while (bytes > 0) {
-        const ssize_t n = ::write(fd, p, bytes);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        bytes -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // Reads until the child closes its end; false on a timeout or a read error.
