@@ -9,6 +9,37 @@
 
 namespace platform {
 
+namespace {
+
+// Hull points already worked out, by the scaled points they came from. A thrown object is a
+// new collider built from the same mesh every time: starting from the reduced points skips
+// the hull computation and its allocations, and gives exactly the shape it would have
+// computed. Bounded, so that many different meshes only stop being cached.
+struct CachedHull {
+    std::vector<float> points;  // scaled input, x y z
+    std::vector<btVector3> hull;  // what optimizing those points leaves
+};
+constexpr size_t kCachedHulls = 32;
+
+std::vector<CachedHull>& HullCache() {
+    static std::vector<CachedHull> cache;
+    return cache;
+}
+
+const CachedHull* FindHull(const std::vector<Vector3>& vertices, Vector3 scale) {
+    for (const CachedHull& entry : HullCache()) {
+        if (entry.points.size() != vertices.size() * 3) continue;
+        bool same = true;
+        for (size_t i = 0; i < vertices.size() && same; ++i)
+            same = entry.points[3 * i] == vertices[i].x * scale.x && entry.points[3 * i + 1] == vertices[i].y * scale.y &&
+                   entry.points[3 * i + 2] == vertices[i].z * scale.z;
+        if (same) return &entry;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 MeshCollider::MeshCollider() = default;
 MeshCollider::~MeshCollider() = default;
 
@@ -32,6 +63,17 @@ bool MeshCollider::BuildShape(Vector3 lossyScale) {
             Log::Debug("MeshCollider: a vertex is not finite; the mesh collides with nothing");
             return false;
         }
+    if (convex) {
+        if (const CachedHull* cached = FindHull(vertices_, lossyScale)) {
+            auto hull = std::make_unique<btConvexHullShape>(cached->hull[0].m_floats,
+                                                            static_cast<int>(cached->hull.size()),
+                                                            static_cast<int>(sizeof(btVector3)));
+            hull->setMargin(0.005f);
+            hull->recalcLocalAabb();  // as optimizing does, with this margin
+            shape_ = std::move(hull);
+            return true;
+        }
+    }
     builtVertices_.reserve(vertices_.size() * 3);
     for (const Vector3& v : vertices_) {
         builtVertices_.push_back(v.x * lossyScale.x);
@@ -43,6 +85,10 @@ bool MeshCollider::BuildShape(Vector3 lossyScale) {
                                                         static_cast<int>(3 * sizeof(float)));
         hull->setMargin(0.005f);
         hull->optimizeConvexHull();
+        if (HullCache().size() < kCachedHulls && hull->getNumPoints() > 0) {
+            const btVector3* points = hull->getUnscaledPoints();
+            HullCache().push_back({builtVertices_, std::vector<btVector3>(points, points + hull->getNumPoints())});
+        }
         shape_ = std::move(hull);
         return true;
     }

@@ -157,3 +157,39 @@ TEST(PhysicsWorld, ARollingBodyAndAWalkingMoverAllocateNothingPerFrame) {
     EXPECT_GT(ball->transform().position().x, 3.0f) << "the ball rolled";
     EXPECT_TRUE(mover->isGrounded);
 }
+
+// A thrown object is a new body with a new convex mesh collider, switched on in flight. The
+// second one built from the same mesh reuses the worked-out hull: switching it on asks far less
+// of the allocator, and it is the same solid (a ray meets it at the same point).
+TEST(PhysicsWorld, ASecondConvexColliderFromTheSameMeshReusesItsHull) {
+    Engine engine;
+    // Points no other test uses, with interior ones the hull drops.
+    std::vector<Vector3> points;
+    for (int i = 0; i < 8; ++i)
+        points.push_back({i & 1 ? 0.137f : -0.137f, i & 2 ? 0.071f : -0.071f, i & 4 ? 0.053f : -0.053f});
+    for (int i = 0; i < 24; ++i) points.push_back({0.01f * static_cast<float>(i % 5), 0.002f * static_cast<float>(i), 0.0f});
+    float hitDistance[2] = {0.0f, 0.0f};
+    uint64_t allocations[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        GameObject* thrown = GameObject::Create("thrown");
+        thrown->transform().SetPosition({0.0f, 20.0f, 0.0f});
+        auto* body = thrown->AddComponent<Rigidbody>();
+        body->useGravity = false;
+        auto* collider = thrown->AddComponent<MeshCollider>();
+        collider->convex = true;
+        collider->SetMesh(points, {});
+        collider->SetEnabled(false);
+        engine.Step(kDt);
+        const uint64_t before = g_bulletAllocations.load();
+        collider->SetEnabled(true);
+        engine.Step(kDt);
+        allocations[k] = g_bulletAllocations.load() - before;
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({5.0f, thrown->transform().position().y, 0.0f}, Vector3::left(), hit, 10.0f));
+        hitDistance[k] = hit.distance;
+        Destroy(thrown);
+        engine.Step(kDt);
+    }
+    EXPECT_FLOAT_EQ(hitDistance[1], hitDistance[0]);
+    EXPECT_LT(allocations[1] * 2, allocations[0]) << allocations[1] << " against " << allocations[0];
+}
