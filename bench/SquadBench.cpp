@@ -4,6 +4,7 @@
 // the clips allow), and the mission set-up filling the test house.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "squad/EntryController.h"
 #include "squad/PositionHolder.h"
 #include "squad/SwatAI.h"
+#include "suspects/Hostage.h"
 #include "support/AllocCounter.h"
 
 using namespace platform;
@@ -173,16 +175,22 @@ void BM_MissionSetup(benchmark::State& state) {
             Transform& group = *root->transform().GetChild(static_cast<int>(i));
             for (int p = 0; p < group.childCount(); ++p) full[i].enemySpawnList.emplace_back(group.GetChild(p));
         }
+    double cleared = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // Both kinds the set-up placed go, or each round adds its civilians to the last round's.
         std::vector<GameObject*> placed;
         GameObject::FindGameObjectsWithTag(Tags::Enemy, placed);
+        for (const std::unique_ptr<GameObject>& o : engine.objects())
+            if (o->GetComponent<Hostage>() && !o->transform().parent()) placed.push_back(o.get());
         for (GameObject* o : placed) Destroy(o);
+        cleared = static_cast<double>(placed.size());
         engine.Step(kDt);
         m.aiSpawner = full;
         state.ResumeTiming();
         m.PopulateMission();
     }
+    state.counters["cleared"] = cleared;   // what the last round took away: the whole population
 }
 BENCHMARK(BM_MissionSetup)->Unit(benchmark::kMillisecond);
 
