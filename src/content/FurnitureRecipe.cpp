@@ -39,7 +39,7 @@ platform::AssetError FurnitureRecipe::Read(const AssetReader& file, const Materi
     platform::Vector3 lo{1e9f, 0.0f, 1e9f}, hi{-1e9f, 0.0f, -1e9f};
     for (int i = 0; i < parts.size() && file.ok(); ++i) {
         const AssetReader p = parts.At(i).AsObject();
-        Part part;
+        Piece part;
         part.name = p.String("name");
         if (p.ok() && part.name.empty()) p.Fail("name", "must not be empty");
         part.solid = p.BoolOr("solid", true);
@@ -51,7 +51,7 @@ platform::AssetError FurnitureRecipe::Read(const AssetReader& file, const Materi
         part.material = p.StringOr("material", "");
         if (p.ok() && !part.material.empty() && !library.materials.empty() && !library.Find(part.material))
             p.Fail("material", "no material is named \"" + part.material + "\" in the level's materials");
-        for (const Part& other : recipe.parts)
+        for (const Piece& other : recipe.parts)
             if (p.ok() && other.name == part.name) p.Fail("name", "another part is named \"" + part.name + "\"");
         if (part.solid) {
             anySolid = true;

@@ -20,7 +20,7 @@ namespace content {
 // position and yaw, as often as it likes.
 class FurnitureRecipe {
 public:
-    struct Part {
+    struct Piece {
         std::string name;
         bool solid = true;
         bool sphere = false;          // drawn parts only: a sphere has no collider
@@ -35,7 +35,7 @@ public:
 
     std::string assetName;
     LevelLayout::Surface surface = LevelLayout::Surface::None;   // what a shot into a solid part meets
-    std::vector<Part> parts;
+    std::vector<Piece> parts;
     // The solid parts' bounds on the floor plan, from the origin (the contact shadow's foot).
     platform::Vector3 footprintCentre;
     platform::Vector3 footprintSize;
@@ -45,7 +45,7 @@ public:
     static bool ValidName(std::string_view recipe);
     static std::string AssetFor(std::string_view recipe);
 
-    // Part materials are checked against the library when it holds any.
+    // Piece materials are checked against the library when it holds any.
     static platform::AssetError Load(std::string_view assetName, const MaterialLibrary& library, FurnitureRecipe& out);
     static platform::AssetError Read(const platform::AssetReader& file, const MaterialLibrary& library,
                                      FurnitureRecipe& out);

@@ -239,7 +239,7 @@ void LevelLayout::ReadFurniture(const AssetReader& list, platform::AssetError& r
         piece.footprintCentre = recipe->footprintCentre;
         piece.footprintSize = recipe->footprintSize;
         const platform::Quaternion turn = platform::Quaternion::Euler(0.0f, piece.yaw, 0.0f);
-        for (const FurnitureRecipe::Part& part : recipe->parts) {
+        for (const FurnitureRecipe::Piece& part : recipe->parts) {
             const platform::Vector3 at = piece.position + turn * part.position;
             const std::string partName = piece.name + "." + part.name;
             for (const Solid& s : solids)

@@ -36,7 +36,7 @@ struct Kit {
     Gun& GunOf(GameObject* o) const { return *o->GetComponent<Gun>(); }
 };
 
-inline std::vector<AudioClipPtr> Parts(const std::string& stem, int n) {
+inline std::vector<AudioClipPtr> NumberedClips(const std::string& stem, int n) {
     std::vector<AudioClipPtr> clips;
     for (int i = 0; i < n; ++i) clips.push_back(AudioClip::Placeholder(stem + std::to_string(i + 1), 0.1f));
     return clips;
@@ -55,11 +55,11 @@ inline void AddModels(GameObject& item) {
 }
 
 inline void SetParts(Gun& g) {
-    g.emptyReloadClips = Parts("empty", 12);
+    g.emptyReloadClips = NumberedClips("empty", 12);
     g.emptyReloadVolumes.assign(12, 0.5f);
     g.emptyVolumeMultipliers.assign(12, 0.8f);
     g.emptyPitchs.assign(12, 1.1f);
-    g.reloadClips = Parts("quick", 10);
+    g.reloadClips = NumberedClips("quick", 10);
     g.reloadVolumes.assign(10, 0.9f);
     g.volumeMultipliers.assign(10, 0.5f);
     g.pitchs.assign(10, 0.9f);

@@ -146,9 +146,9 @@ bool SpeechSynth::Start() {
         if ((*v)->name) voices_.emplace_back((*v)->name);
     }
     if (voices_.empty()) return false;
-    espeak_VOICE spec{};
-    spec.languages = "variant";
-    for (const espeak_VOICE** v = espeak_ListVoices(&spec); v && *v; ++v) variants_.emplace_back(Leaf((*v)->identifier));
+    espeak_VOICE query{};
+    query.languages = "variant";
+    for (const espeak_VOICE** v = espeak_ListVoices(&query); v && *v; ++v) variants_.emplace_back(Leaf((*v)->identifier));
     nativeRate_ = rate;
     libraryVersion_ = std::string("espeak-ng ") + espeak_Info(nullptr);
     started_ = true;

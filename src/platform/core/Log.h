@@ -22,9 +22,9 @@ public:
     static void Debug(std::string_view message);
     // A debug line joined from its parts (text and numbers) only when debug output is on: a
     // line nobody reads costs one flag test, no formatting and no allocation.
-    template <class... Parts>
-        requires(sizeof...(Parts) > 1)
-    static void Debug(const Parts&... parts) {
+    template <class... Pieces>
+        requires(sizeof...(Pieces) > 1)
+    static void Debug(const Pieces&... parts) {
         if (!DebugEnabled()) return;
         std::string line;
         (Append(line, parts), ...);
